@@ -1,0 +1,51 @@
+// The modal dialogs opened from the operation buttons: scenario settings,
+// the unit picker and the terrain brush.
+#pragma once
+#include <allegro.h>
+#include <cstdint>
+
+// ---- scenario settings ------------------------------------------------------
+
+enum { ScenarioDialogObjects = 91 };
+extern DIALOG ScenarioDialog[ScenarioDialogObjects + 1];
+extern bool scenarioDialogAccepted;
+int ScenarioDialogProc(int msg, DIALOG *d, int c);
+int CountryEditProc(int msg, DIALOG *d, int c);
+int CancelButtonProc(int msg, DIALOG *d, int c);
+
+// ---- unit picker -----------------------------------------------------------
+
+enum { UnitPickerObjects = 30, CountryCount = 25, CountryNameSize = 16 };
+extern DIALOG UnitPickerDialog[UnitPickerObjects + 1];
+extern int32_t PickerClass;
+
+enum { MaxPickerEntries = 501 };  // every record of the largest equipment file, and "None"
+struct PickerEntry {
+    int16_t equipment;
+    const char *text;
+};
+struct PickerList {
+    PickerEntry entries[MaxPickerEntries];
+    int count;
+};
+extern PickerList UnitPickerList;
+
+extern const char CountryNames[CountryCount][CountryNameSize];
+// Name of a country code, or "" outside 0 .. 24.
+const char *countryName(int code);
+
+int SetButtonProc(int msg, DIALOG *d, int c);
+int PickerRadioProc(int msg, DIALOG *d, int c);
+int EquipmentListProc(int msg, DIALOG *d, int c);
+char *EquipmentListGetter(int index, int *listSize);
+int SelectedUnitBoxProc(int msg, DIALOG *d, int c);
+int ChoiceFieldProc(int msg, DIALOG *d, int c);
+int CountryListProc(int msg, DIALOG *d, int c);
+char *CountryListGetter(int index, int *listSize);
+void DrawUnitStats(int equipment);
+
+// ---- terrain brush ----------------------------------------------------------
+
+enum { TerrainDialogObjects = 12 };
+extern DIALOG TerrainDialog[TerrainDialogObjects + 1];
+int TerrainFrameProc(int msg, DIALOG *d, int c);

@@ -1,0 +1,201 @@
+// Readers and writers of the game's own files: the three shape files, the
+// equipment database, the hex names, the two map files and the scenario
+// file. Every reader returns 0 or a small failure code; on failure it prints
+// its message on standard output and keeps the same text in ReaderMessage.
+// No reader trusts a count, offset or box value it finds in a file.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+#include "model/model.h"
+
+struct BITMAP;
+
+// Text of the last failure a reader printed (empty after a success).
+extern char ReaderMessage[TextBufferSize];
+
+// ---- shape files -----------------------------------------------------------
+
+enum { ShapeWidth = 60, ShapeHeight = 50, MaxTiles = 256, MaxUnitIcons = 300, MaxFlags = 256,
+       MaxShapeOffsets = 300 };
+
+extern BITMAP *TileBitmaps[MaxTiles];
+extern int tileCount;
+extern BITMAP *UnitIconBitmaps[MaxUnitIcons];
+extern int unitIconCount;
+extern BITMAP *FlagBitmaps[MaxFlags];
+extern int flagCount;
+
+struct ShapeHeader {
+    int16_t unused[4];
+    int32_t boxLeft;
+    int32_t boxTop;
+    int32_t boxRight;
+    int32_t boxBottom;
+};
+
+// "tacmap.shp", "tacicons.shp", "flags.shp": 0, or 10-12, 20-22, 50-52.
+int loadTiles();
+int loadUnitIcons();
+int loadFlags();
+
+// Reads the 24-byte image header at imageOffset; bytes beyond the end of
+// the file read as 0. Returns false when nothing could be read.
+bool readShapeHeader(FILE *file, int32_t imageOffset, ShapeHeader &header);
+
+// Decodes the run-length pixel data at imageOffset + 24 into the 60 x 50
+// bitmap, using the box of the header just read.
+void decodeShape(BITMAP *bitmap, FILE *file, int32_t imageOffset, const ShapeHeader &header);
+
+// ---- equipment and hex names ------------------------------------------------
+
+enum { MaxEquipment = 500, EquipmentRecordSize = 50, MaxHexNames = 1200, NameSize = 20 };
+
+enum UnitClassCode {
+    ClassInfantry = 0, ClassTank, ClassRecon, ClassAntiTank, ClassArtillery, ClassAntiAircraft,
+    ClassAirDefense, ClassFortification, ClassFighter, ClassTacticalBomber, ClassLevelBomber,
+    ClassSubmarine, ClassDestroyer, ClassCapitalShip, ClassAircraftCarrier, ClassLandTransport,
+    ClassAirTransport, ClassSeaTransport, UnitClassCount
+};
+
+struct EquipmentRecord {
+    char name[NameSize + 1];  // always terminated, even when the file fills all 20 bytes
+    uint8_t unitClass;
+    uint8_t softAttack;
+    uint8_t hardAttack;
+    uint8_t airAttack;
+    uint8_t navalAttack;
+    uint8_t groundDefence;
+    uint8_t airDefence;
+    uint8_t closeDefence;
+    uint8_t bomberRole;
+    uint8_t initiative;
+    uint8_t range;
+    uint8_t spotting;
+    uint8_t layer;
+    uint8_t movementType;
+    uint8_t movement;
+    uint8_t fuel;
+    uint8_t ammo;
+    uint8_t cost;
+    uint16_t iconIndex;
+    uint8_t availMonth;
+    uint8_t availYear;
+    uint8_t endYear;
+};
+
+extern EquipmentRecord EquipmentTable[MaxEquipment];
+extern int32_t equipmentCount;
+extern char HexNameTable[MaxHexNames][NameSize + 1];
+
+// "thesequp.eqp": 0, 30 (missing) or 31 (more than 500 records).
+int loadEquipment();
+// "Mapnames.str": 0 or 70.
+int loadHexNames();
+
+// Fills a record from its 50 file bytes.
+void parseEquipmentRecord(const uint8_t *bytes, EquipmentRecord &record);
+
+// Record e, or an all-zero record (empty name) for an index outside the table.
+const EquipmentRecord &equipmentAt(int index);
+const char *equipmentName(int index);
+// Name of a hex-name index, or "" outside the table.
+const char *hexName(int index);
+
+// ---- map files -----------------------------------------------------------
+
+enum { SetHeaderSize = 123 };
+
+// The header every saved .set file begins with; its patches persist.
+extern uint8_t SetHeaderTemplate[SetHeaderSize];
+
+// Reads "Map%02d.set" and "Map%02d.stm": 0, 20 (no .set), 25 (no .stm), or
+// MapTooLarge when the .set names a map above 71 x 54 (then nothing of the
+// grid has changed; start-up ends the process with that status).
+enum { MapTooLarge = 121 };
+int loadMap(int number);
+
+// Write "Map%02d.set" / "Map%02d.stm" from the grid: 0, or 1 when the file
+// could not be written (the old file is then unchanged).
+int saveMapSet(int number);
+int saveMapStm(int number);
+
+// ---- scenario file --------------------------------------------------------
+
+enum {
+    ScenarioImageSize = 5000,
+    ScenarioHeaderSize = 117,
+    ResourceBlockSize = 16,
+    MaxVictoryHexes = 20,
+    UnitRecordSize = 14,
+    MaxUnitsPerCategory = 255,
+    MaxDeploymentHexes = 254,
+};
+
+// Offsets of the scenario header fields in ScenarioImage.
+enum ScenarioHeaderOffset {
+    HeaderCountries = 0,            // 10 country codes, Axis at even offsets
+    HeaderAxisIconDirection = 12,   // 16-bit: 1 "-->", 0xFFFF "<--"
+    HeaderAxisStance = 14,
+    HeaderAlliedStance = 15,
+    HeaderWeatherFront = 16,
+    HeaderScenarioLocale = 17,
+    HeaderMaxCoreUnits = 18,
+    HeaderMaxAuxUnits = 19,
+    HeaderMaxAlliedUnits = 20,
+    HeaderTurns = 21,
+    HeaderScenarioDay = 22,
+    HeaderScenarioMonth = 23,
+    HeaderScenarioYear = 24,
+    HeaderTurnsPerDay = 25,
+    HeaderDaysPerTurn = 26,
+    HeaderAxisAiPrestigeAmount = 27,    // 16-bit
+    HeaderAlliedAiPrestigeAmount = 29,  // 16-bit
+    HeaderAxisAiPrestigeTurns = 31,
+    HeaderAlliedAiPrestigeTurns = 32,
+    HeaderCoreUnitCount = 33,
+    HeaderAlliedUnitCount = 34,
+    HeaderAuxUnitCount = 35,
+    HeaderVictoryHexes = 37,            // 20 entries of x, y (16-bit each)
+    HeaderDeploymentCount = 117,
+};
+
+// Offsets in ResourceBlock.
+enum ResourceOffset {
+    ResourceAxisStartPrestige = 0,      // 16-bit
+    ResourceAlliedStartPrestige = 2,    // 16-bit
+    ResourceAxisAirTransportNumber = 4,
+    ResourceAlliedAirTransportNumber = 5,
+    ResourceAxisSeaTransportNumber = 6,
+    ResourceAlliedSeaTransportNumber = 7,
+    ResourceAxisAirTransportType = 8,   // 16-bit
+    ResourceAlliedAirTransportType = 10,
+    ResourceAxisSeaTransportType = 12,
+    ResourceAlliedSeaTransportType = 14,
+};
+
+struct VictoryHex {
+    int16_t x;
+    int16_t y;
+    uint8_t owner;
+};
+
+extern uint8_t ScenarioImage[ScenarioImageSize];
+extern uint8_t ResourceBlock[ResourceBlockSize];
+extern VictoryHex VictoryHexList[MaxVictoryHexes];
+
+// Codes of LoadScenario besides 0.
+enum {
+    ScenarioMissing = 40,
+    ScenarioTooLarge = 41,
+    ScenarioTruncated = 42,   // its counts promise records beyond the bytes read
+    ScenarioUnitOffMap = 44,
+};
+
+// Reads "Game%03d.scn" for ScenarioNumber.
+int LoadScenario();
+// Writes "Game%03d.scn"; 0, or 1 with "Save of %s FAILED" in StatusText.
+int SaveScenario(int number);
+void RebuildVictoryHexList();
+// Writes the 14-byte record of a slot at out.
+void WriteUnitRecord(uint8_t *out, const UnitSlot &slot);

@@ -1,0 +1,130 @@
+// The scenario model: the hex map grid, the unit table, and the few pieces of
+// editor state that every subsystem reads (edit mode, shown layer, the two
+// text boxes, the scenario number).
+#pragma once
+#include <cstdint>
+
+// ---- shared editor state -------------------------------------------------
+
+enum EditModeCode {
+    ModeNone = 0,
+    ModeStrength = 1,
+    ModeExperience = 2,
+    ModePlaceUnit = 3,
+    ModeEntrench = 4,
+    ModeVictory = 5,
+    ModeOwner = 6,
+    ModeTerrain = 7,
+    ModeTiles = 8,
+    ModeDeployment = 9,
+    ModeNeutral = 10,
+};
+
+enum MapLayerCode { LayerGround = 0, LayerAir = 1 };
+
+enum { TextBufferSize = 256 };
+
+extern int EditMode;                 // what a click on the map does
+extern int MapLayer;                 // which unit layer the map shows
+extern char StatusText[TextBufferSize];  // top-right box
+extern char HoverText[TextBufferSize];   // top-left box
+extern int ScenarioNumber;           // number LOAD reads
+
+// Plain decimal conversion of an edited text: leading blanks skipped, an
+// optional sign, digits up to the first other character, 0 without digits.
+// Overlong digit strings wrap modulo 2^32 instead of overflowing.
+int decimalValue(const char *text);
+
+// snprintf into StatusText.
+void setStatusText(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// ---- map grid ------------------------------------------------------------
+
+enum { MaxMapColumns = 71, MaxMapRows = 54 };
+enum SideCode { SideAxis = 0, SideAllied = 1, SideNeutral = 3 };
+
+struct HexCell {
+    int16_t terrainType;
+    uint8_t ownerCountry;
+    uint8_t isVictory;
+    uint8_t roads;
+    uint8_t side;
+    uint8_t isDeployment;
+    int16_t tileIndex;
+    int16_t nameIndex;
+    int16_t airUnit;     // unit slot or -1
+    int16_t groundUnit;  // unit slot or -1
+};
+
+struct MapGrid {
+    int32_t width;   // columns of the loaded map, 0 before any map
+    int32_t height;  // rows of the loaded map, 0 before any map
+    HexCell cells[MaxMapColumns][MaxMapRows];  // [column][row]
+};
+
+extern MapGrid mapGrid;
+
+// Access to one cell. Outside the array's capacity it returns a scratch cell
+// (reset to zeros and no units on every such call), so a wrong index never
+// reaches another cell or memory outside the grid.
+HexCell &cellAt(int column, int row);
+
+// True when (column, row) lies inside the loaded map.
+bool isOnMap(int column, int row);
+
+// width and height clamped to 0 .. capacity: the bounds every loop over the
+// map uses, so that no loop can leave the array whatever a reader stored.
+int mapColumns();
+int mapRows();
+
+void clearGrid();       // every byte of every cell zero; size unchanged
+void resetUnitSlots();  // airUnit, groundUnit := -1 inside the map
+int countVictoryHexes();
+int countDeploymentHexes();
+
+// ---- unit table ----------------------------------------------------------
+
+enum { MaxUnits = 400 };
+enum UnitCategory { CategoryCore = 0, CategoryAux = 1, CategoryAllied = 2 };
+
+struct UnitSlot {
+    int16_t equipment;     // below 1: empty slot
+    int16_t transport;
+    uint8_t country;
+    int16_t auxTransport;
+    int16_t x;             // map column
+    int16_t y;             // map row
+    uint8_t strength;
+    uint8_t entrenchment;
+    uint8_t experience;
+    int32_t category;      // UnitCategory
+};
+
+struct UnitTable {
+    UnitSlot slots[MaxUnits];
+    int32_t unitCount;     // slots 0 .. unitCount - 1 are in use
+};
+
+extern UnitTable unitTable;
+
+// True when index names a used slot.
+bool isUsedUnit(int index);
+
+// Slot access; outside 0 .. MaxUnits - 1 a zeroed scratch slot.
+UnitSlot &unitAt(int index);
+
+// Appends a slot at unitCount and returns its index, or -1 when all
+// MaxUnits slots are in use (nothing is written then). Hex references are
+// the caller's business.
+int appendUnit(const UnitSlot &slot);
+
+void CopyUnitSlot(int destination, int source);
+
+// Remove the unit that hex (x, y) references on that layer, closing the gap
+// and renumbering both layers' references; unitCount is left to the caller.
+void RemoveGroundUnit(int x, int y);
+void RemoveAirUnit(int x, int y);
+
+int CountCoreUnits();
+int CountAuxUnits();
+int CountAlliedUnits();

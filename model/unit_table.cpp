@@ -1,0 +1,98 @@
+// The dense table of units and the removal that keeps hex references right.
+#include "model/model.h"
+
+UnitTable unitTable;
+
+static UnitSlot scratchSlot;
+
+// unitCount clamped to the table, whatever was stored in it.
+static int usedSlots()
+{
+    int n = unitTable.unitCount;
+    return n < 0 ? 0 : n > MaxUnits ? MaxUnits : n;
+}
+
+bool isUsedUnit(int index)
+{
+    return index >= 0 && index < usedSlots();
+}
+
+UnitSlot &unitAt(int index)
+{
+    if (index < 0 || index >= MaxUnits) {
+        scratchSlot = UnitSlot{};
+        return scratchSlot;
+    }
+    return unitTable.slots[index];
+}
+
+int appendUnit(const UnitSlot &slot)
+{
+    int n = usedSlots();
+    if (n >= MaxUnits)
+        return -1;
+    unitTable.slots[n] = slot;
+    unitTable.unitCount = n + 1;
+    return n;
+}
+
+void CopyUnitSlot(int destination, int source)
+{
+    if (destination < 0 || destination >= MaxUnits || source < 0 || source >= MaxUnits)
+        return;
+    unitTable.slots[destination] = unitTable.slots[source];
+}
+
+static void renumberAbove(int removed)
+{
+    for (int column = 0; column < mapColumns(); column++)
+        for (int row = 0; row < mapRows(); row++) {
+            HexCell &cell = mapGrid.cells[column][row];
+            if (cell.groundUnit > removed)
+                cell.groundUnit--;
+            if (cell.airUnit > removed)
+                cell.airUnit--;
+        }
+}
+
+static void removeReferenced(int16_t &reference)
+{
+    int k = reference;
+    if (k < 0)
+        return;
+    reference = -1;
+    if (k < MaxUnits)
+        unitTable.slots[k].equipment = -1;
+    int n = usedSlots();
+    for (int i = k; i <= n - 2; i++) {
+        CopyUnitSlot(i, i + 1);
+        unitTable.slots[i + 1].equipment = -1;
+    }
+    renumberAbove(k);
+}
+
+void RemoveGroundUnit(int x, int y)
+{
+    if (!isOnMap(x, y))
+        return;
+    removeReferenced(mapGrid.cells[x][y].groundUnit);
+}
+
+void RemoveAirUnit(int x, int y)
+{
+    if (!isOnMap(x, y))
+        return;
+    removeReferenced(mapGrid.cells[x][y].airUnit);
+}
+
+static int countCategory(int category)
+{
+    int count = 0;
+    for (int i = 0; i < usedSlots(); i++)
+        count += unitTable.slots[i].category == category;
+    return count;
+}
+
+int CountCoreUnits() { return countCategory(CategoryCore); }
+int CountAuxUnits() { return countCategory(CategoryAux); }
+int CountAlliedUnits() { return countCategory(CategoryAllied); }

@@ -1,0 +1,48 @@
+// Small layers of our own between the editor and the operating system and
+// library: game files opened by name without regard to letter case, saves
+// that replace a file only once the new one is wholly written, and a dialog
+// loop that sleeps while nothing happens.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+struct DIALOG;
+
+// Finds the file of that name in the current directory, matching without
+// regard to letter case (an exact match wins). Writes the name as it stands
+// on disk into found (size foundSize) and returns true, or false when no
+// such file exists.
+bool findGameFile(const char *name, char *found, size_t foundSize);
+
+// Opens a game file for reading as raw bytes, matching the name without
+// regard to letter case. Returns nullptr when there is none.
+FILE *openGameFile(const char *name);
+
+// Closes the file when it goes out of scope.
+struct GameFile {
+    FILE *file;
+    explicit GameFile(const char *name) : file(openGameFile(name)) {}
+    ~GameFile() { if (file) fclose(file); }
+    GameFile(const GameFile &) = delete;
+    GameFile &operator=(const GameFile &) = delete;
+    explicit operator bool() const { return file != nullptr; }
+};
+
+// Writes size bytes as the game file of that name. An existing file whose
+// name matches without regard to letter case is the one replaced (it keeps
+// its spelling). The bytes go to a temporary file in the same folder, are
+// flushed to disk, and only then renamed over the old file, so a failed or
+// interrupted save leaves the old file exactly as it was. A file without
+// write permission is not replaced. Returns true when the whole file was
+// written and is in place.
+bool writeGameFile(const char *name, const uint8_t *data, size_t size);
+
+// Tests only: make the next writeGameFile calls fail after the temporary
+// file was partly written (count calls; 0 turns it off).
+void failNextGameFileWrites(int count);
+
+// Runs a dialog as do_dialog does, but sleeps a little whenever an update
+// of the dialog found no input to handle, so an idle editor costs almost no
+// processor time. Returns the index of the object that closed the dialog.
+int RunDialog(DIALOG *dialog, int focusObject);

@@ -1,0 +1,98 @@
+// Start-up: read every data file in the fixed order while the screen is
+// still in text mode, then set up the screen, palette, pointer and shared
+// bitmaps, and run the main screen until EXIT or Esc.
+#include "shell/shell.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "files/files.h"
+#include "model/model.h"
+#include "platform/platform.h"
+#include "view/view.h"
+
+int ScenarioNumberFromArgument(const char *argument)
+{
+    return decimalValue(argument);
+}
+
+// Steps 1 to 6: the data files. Returns 0 or the failing step's status.
+static int readDataFiles(int argc, char **argv)
+{
+    // The readers build memory bitmaps, which need the library but no
+    // display; the real system driver comes after the files are read.
+    install_allegro(SYSTEM_NONE, &errno, atexit);
+
+    int (*const readers[])() = {loadTiles, loadUnitIcons, loadEquipment, loadFlags, loadHexNames};
+    for (auto reader : readers)
+        if (int status = reader())
+            return status;
+
+    if (argc < 2) {
+        ScenarioNumber = 0;
+        return 0;
+    }
+    ScenarioNumber = ScenarioNumberFromArgument(argv[1]);
+    int status = loadMap(ScenarioNumber);
+    if (status == MapTooLarge)
+        return status;
+    if (status) {
+        printf("\n Could not open map file.\n");
+        return status;
+    }
+    return LoadScenario();
+}
+
+// Steps 7 to 11: library, screen, palette, timer, mouse, pointer.
+static int openScreen()
+{
+    allegro_exit();
+    fflush(stdout);
+    if (allegro_init() != 0)
+        return 1;  // no display at all: as good as no graphics mode
+    install_keyboard();
+    if (set_gfx_mode(GFX_AUTODETECT, 640, 480, 640, 480) < 0)
+        return 1;
+    set_color_depth(8);
+    set_color_conversion(COLORCONV_REDUCE_TO_256);
+    set_palette(EditorPalette);
+    install_timer();
+    if (install_mouse() < 0)
+        return 8;
+    show_mouse(screen);
+    CursorSprite = MakeCursorSprite();
+    set_mouse_sprite(CursorSprite);
+    set_mouse_sprite_focus(5, 5);
+    set_mouse_speed(1, 1);
+    return 0;
+}
+
+// Steps 12 to 15: the shared bitmaps and the dialog colours.
+static void makeMainScreenBitmaps()
+{
+    MapBuffer = create_bitmap(MapBufferWidth, MapBufferHeight);
+    clear_to_color(MapBuffer, MapBackgroundColour);
+    DrawMap();
+    MainDialog[ObjMapWindow].dp = MapBuffer;
+    for (int direction = 0; direction < 4; direction++) {
+        ArrowBitmaps[direction] = MakeArrowBitmap(direction);
+        MainDialog[ObjScrollLeft + direction].dp = ArrowBitmaps[direction];
+    }
+    HexHighlight = MakeHexHighlight();
+    gui_fg_color = 41;
+    gui_bg_color = 54;
+}
+
+int RunEditor(int argc, char **argv)
+{
+    if (int status = readDataFiles(argc, argv)) {
+        fflush(stdout);
+        return status;
+    }
+    if (int status = openScreen())
+        return status;
+    makeMainScreenBitmaps();
+    RunDialog(MainDialog, -1);
+    return 0;
+}

@@ -1,0 +1,62 @@
+// The editing tools: what a click on the map does in each edit mode, the
+// unit to place (CurrentUnit and its number texts) and the terrain brush.
+// Every tool acts on HoverHex, reads mouse_b itself (bit 1 left, bit 2
+// right) and changes nothing when HoverHex is not on the map.
+#pragma once
+#include <cstdint>
+
+struct DIALOG;
+
+struct UnitToPlace {
+    int32_t equipment;
+    int32_t transport;
+    int32_t auxTransport;
+    int32_t country;
+    int32_t strength;
+    int32_t experience;
+    int32_t entrenchment;
+    int32_t category;
+};
+
+enum { ChoiceTextSize = 16, BrushTextSize = 8 };
+
+struct UnitChoiceTexts {
+    char equipmentText[ChoiceTextSize];
+    char transportText[ChoiceTextSize];
+    char countryText[ChoiceTextSize];
+    char auxTransportText[ChoiceTextSize];
+};
+
+struct TerrainBrushTexts {
+    char typeText[BrushTextSize];
+    char roadText[BrushTextSize];
+    char tileText[BrushTextSize];
+    char nameText[BrushTextSize];
+    char sideText[BrushTextSize];
+};
+
+extern UnitToPlace CurrentUnit;
+extern UnitChoiceTexts UnitChoiceText;
+extern TerrainBrushTexts TerrainBrush;
+
+// Unit tools.
+void PlaceUnitClick();
+void StrengthClick();
+void ExperienceClick();
+void EntrenchClick();
+void ShowCurrentUnit();
+// What PLACE does to CurrentUnit: numbers from UnitChoiceText, strength 10.
+void LoadCurrentUnitFromChoice();
+int CategoryRadioProc(int msg, DIALOG *d, int c);
+
+// Hex tools.
+void VictoryClick();
+void DeploymentClick();
+void NeutralClick();
+void OwnerClick();
+void TerrainClick();
+void TilePickClick();
+void ShowTerrainBrush();
+
+// The tool of an edit mode, run by the map window for each click.
+void RunToolOfMode(int editMode);
