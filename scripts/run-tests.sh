@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds the editor twice (plain, and with
+# AddressSanitizer and UndefinedBehaviorSanitizer), and runs every test: all
+# of them on the plain build, the unit tests again on the sanitizer build.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+
+bash "$top/scripts/install-deps.sh" --tests
+
+cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$top/build" -j"$jobs"
+cmake -S "$top" -B "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTHESS_SANITIZE=ON -DTHESS_E2E=OFF >/dev/null
+cmake --build "$top/build-asan" -j"$jobs"
+
+status=0
+ctest --test-dir "$top/build" -j"$jobs" --output-on-failure || status=1
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$top/build-asan" -j"$jobs" --output-on-failure || status=1
+exit $status
