@@ -1,6 +1,180 @@
-// The map grid and the unit table: bounds, counting, dense removal.
+// The map grid and the unit table: bounds, counting, and the dense removal
+// that renumbers the references of both layers.
 #include <gtest/gtest.h>
+
+#include <random>
 
 #include "model/model.h"
 
-TEST(Placeholder, Builds) { SUCCEED(); }
+namespace {
+
+void newMap(int width, int height)
+{
+    clearGrid();
+    unitTable = UnitTable{};
+    mapGrid.width = width;
+    mapGrid.height = height;
+    resetUnitSlots();
+}
+
+// Appends a unit and references it from its hex, as the place tool does.
+int placeUnit(int equipment, int x, int y, bool air)
+{
+    UnitSlot slot{};
+    slot.equipment = int16_t(equipment);
+    slot.x = int16_t(x);
+    slot.y = int16_t(y);
+    int index = appendUnit(slot);
+    if (index >= 0)
+        (air ? cellAt(x, y).airUnit : cellAt(x, y).groundUnit) = int16_t(index);
+    return index;
+}
+
+void expectReferencesConsistent()
+{
+    for (int column = 0; column < mapGrid.width; column++)
+        for (int row = 0; row < mapGrid.height; row++)
+            for (int reference : {cellAt(column, row).groundUnit, cellAt(column, row).airUnit}) {
+                if (reference < 0)
+                    continue;
+                ASSERT_LT(reference, unitTable.unitCount);
+                EXPECT_EQ(unitAt(reference).x, column);
+                EXPECT_EQ(unitAt(reference).y, row);
+            }
+}
+
+}  // namespace
+
+TEST(MapGrid, CellAtOutsideTheArrayNeverReachesARealCell)
+{
+    newMap(71, 54);
+    cellAt(70, 53).tileIndex = 7;
+    for (auto [column, row] : {std::pair{-1, 0}, {0, -1}, {71, 0}, {0, 54}, {1000000, 3}, {-5, -5}}) {
+        HexCell &scratch = cellAt(column, row);
+        EXPECT_EQ(scratch.tileIndex, 0);
+        EXPECT_EQ(scratch.groundUnit, -1);
+        scratch.tileIndex = 99;  // writes go nowhere that matters
+        EXPECT_EQ(cellAt(column, row).tileIndex, 0);
+    }
+    EXPECT_EQ(cellAt(70, 53).tileIndex, 7);
+    EXPECT_EQ(&cellAt(3, 4), &mapGrid.cells[3][4]);
+}
+
+TEST(MapGrid, CountsSeeOnlyTheMapAndCountAnyNonzeroByteOnce)
+{
+    newMap(0, 0);
+    EXPECT_EQ(countVictoryHexes(), 0);
+    EXPECT_FALSE(isOnMap(0, 0));
+
+    newMap(10, 8);
+    cellAt(0, 0).isVictory = 1;
+    cellAt(9, 7).isVictory = 2;
+    cellAt(5, 5).isVictory = 255;
+    cellAt(10, 0).isVictory = 1;  // outside the map
+    cellAt(3, 3).isDeployment = 17;
+    cellAt(3, 8).isDeployment = 1;  // outside the map
+    EXPECT_EQ(countVictoryHexes(), 3);
+    EXPECT_EQ(countDeploymentHexes(), 1);
+
+    mapGrid.width = 500;  // a stray size never makes a loop leave the array
+    mapGrid.height = -3;
+    EXPECT_EQ(countVictoryHexes(), 0);
+    EXPECT_EQ(mapColumns(), MaxMapColumns);
+}
+
+TEST(MapGrid, ClearGridZeroesUnitFieldsAndResetMarksOnlyTheMap)
+{
+    newMap(4, 3);
+    EXPECT_EQ(cellAt(3, 2).groundUnit, -1);
+    EXPECT_EQ(cellAt(4, 2).groundUnit, 0);  // outside the map: untouched zeros
+    clearGrid();
+    EXPECT_EQ(cellAt(0, 0).airUnit, 0);
+    EXPECT_EQ(mapGrid.width, 4);
+}
+
+TEST(UnitTable, RemovingSlotZeroMovesLaterSlotsAndRenumbersBothLayers)
+{
+    newMap(5, 5);
+    placeUnit(11, 0, 0, false);
+    placeUnit(12, 1, 1, true);
+    placeUnit(13, 2, 2, false);
+
+    RemoveGroundUnit(0, 0);
+    unitTable.unitCount--;
+
+    EXPECT_EQ(unitTable.unitCount, 2);
+    EXPECT_EQ(unitAt(0).equipment, 12);
+    EXPECT_EQ(unitAt(1).equipment, 13);
+    EXPECT_EQ(unitAt(2).equipment, -1);  // the former last slot is marked empty
+    EXPECT_EQ(cellAt(0, 0).groundUnit, -1);
+    EXPECT_EQ(cellAt(1, 1).airUnit, 0);
+    EXPECT_EQ(cellAt(2, 2).groundUnit, 1);
+    expectReferencesConsistent();
+}
+
+TEST(UnitTable, RemovingTheLastSlotOrAnEmptyLayerChangesNothingElse)
+{
+    newMap(5, 5);
+    placeUnit(11, 0, 0, false);
+    placeUnit(12, 0, 0, true);
+
+    RemoveAirUnit(0, 0);
+    unitTable.unitCount--;
+    EXPECT_EQ(unitTable.unitCount, 1);
+    EXPECT_EQ(cellAt(0, 0).groundUnit, 0);
+    EXPECT_EQ(cellAt(0, 0).airUnit, -1);
+
+    RemoveAirUnit(0, 0);  // no air unit left: nothing happens
+    EXPECT_EQ(unitAt(0).equipment, 11);
+    RemoveGroundUnit(7, 7);  // off the map
+    RemoveGroundUnit(-1, 0);
+    EXPECT_EQ(cellAt(0, 0).groundUnit, 0);
+}
+
+TEST(UnitTable, AppendStopsAtCapacityAndCountsByCategory)
+{
+    newMap(1, 1);
+    EXPECT_EQ(CountCoreUnits() + CountAuxUnits() + CountAlliedUnits(), 0);
+    UnitSlot slot{};
+    for (int i = 0; i < MaxUnits; i++) {
+        slot.category = i % 3;
+        ASSERT_EQ(appendUnit(slot), i);
+    }
+    EXPECT_EQ(appendUnit(slot), -1);
+    EXPECT_EQ(unitTable.unitCount, MaxUnits);
+    EXPECT_EQ(CountCoreUnits(), 134);
+    EXPECT_EQ(CountAuxUnits(), 133);
+    EXPECT_EQ(CountAlliedUnits(), 133);
+    EXPECT_FALSE(isUsedUnit(MaxUnits));
+    EXPECT_EQ(unitAt(MaxUnits).equipment, 0);
+    EXPECT_EQ(unitAt(-1).equipment, 0);
+}
+
+TEST(UnitTable, RandomPlacementsAndRemovalsKeepEveryReferenceRight)
+{
+    newMap(12, 9);
+    std::mt19937 random(1234);
+    for (int step = 0; step < 3000; step++) {
+        int x = int(random() % 12), y = int(random() % 9);
+        bool air = random() % 2;
+        int16_t &reference = air ? cellAt(x, y).airUnit : cellAt(x, y).groundUnit;
+        if (reference >= 0) {
+            air ? RemoveAirUnit(x, y) : RemoveGroundUnit(x, y);
+            unitTable.unitCount--;
+        } else {
+            placeUnit(1 + int(random() % 50), x, y, air);
+        }
+        if (step % 100 == 0)
+            expectReferencesConsistent();
+    }
+    expectReferencesConsistent();
+}
+
+TEST(DecimalText, ConvertsAsPlainDecimal)
+{
+    struct Case { const char *text; int value; };
+    for (Case c : {Case{"0", 0}, {"42", 42}, {"  -17xyz", -17}, {"+8", 8}, {"abc", 0}, {"", 0}, {"-", 0},
+                   {"300", 300}, {"12 34", 12}, {"-32768", -32768}, {"4294967297", 1}})
+        EXPECT_EQ(decimalValue(c.text), c.value) << c.text;
+    EXPECT_EQ(decimalValue(nullptr), 0);
+}
