@@ -1,7 +1,366 @@
-// Operation buttons (placeholder).
+// The fifteen operation buttons of the main screen: switching edit modes,
+// running the unit picker, scenario and terrain dialogs, LOAD, SAVE and
+// EXIT, and laying the tile set over the map for tile picking. A click on
+// any button while one shows selected only ends that operation.
 #include "shell/shell.h"
+
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "dialogs/dialogs.h"
+#include "files/files.h"
+#include "model/model.h"
+#include "platform/platform.h"
+#include "tools/tools.h"
+#include "view/view.h"
+
 TilePickSave TilePickBackup;
-int OperationButtonProc(int msg, DIALOG *d, int c) { return d_button_proc(msg, d, c); }
-void ShowPickOperation() {}
-void LayTileSet() {}
-void EndTilePicking() {}
+int (*RunModalDialog)(DIALOG *dialog, int focusObject) = RunDialog;
+
+// The order in which a click looks for the operation to end.
+static const int EndingOrder[] = {
+    ObjDplyButton, ObjNeutButton,  ObjVictButton,  ObjOwnerButton, ObjTerrButton,
+    ObjTilesButton, ObjEntButton,  ObjStrButton,   ObjExpButton,   ObjPlaceButton,
+    ObjUnitButton, ObjScenButton,  ObjLoadButton,  ObjSaveButton,  ObjExitButton,
+};
+
+// Tile i of the tile set lies on column i mod 16, row i div 16.
+enum { TileSetColumns = 16 };
+
+void ShowPickOperation()
+{
+    setStatusText("Pick an Operation");
+    RedrawStatusBox();
+}
+
+static int tilesToLay()
+{
+    return tileCount < 0 ? 0 : tileCount > MaxTiles ? MaxTiles : tileCount;
+}
+
+static HexCell &tileSetCell(int tile)
+{
+    return cellAt(tile % TileSetColumns, tile / TileSetColumns);
+}
+
+void LayTileSet()
+{
+    // A second laying would save the tile set itself as the map's tiles.
+    if (TilePickBackup.held)
+        return;
+    TilePickBackup.count = tilesToLay();
+    for (int tile = 0; tile < TilePickBackup.count; tile++) {
+        TilePickBackup.tileIndex[tile] = tileSetCell(tile).tileIndex;
+        tileSetCell(tile).tileIndex = int16_t(tile);
+    }
+    TilePickBackup.left = ViewOrigin.left;
+    TilePickBackup.top = ViewOrigin.top;
+    TilePickBackup.held = true;
+    ViewOrigin.left = 0;
+    ViewOrigin.top = 0;
+    DrawMap();
+    RedrawMapWindow();
+}
+
+void EndTilePicking()
+{
+    if (!TilePickBackup.held)
+        return;
+    for (int tile = 0; tile < TilePickBackup.count; tile++)
+        tileSetCell(tile).tileIndex = TilePickBackup.tileIndex[tile];
+    ViewOrigin.left = TilePickBackup.left;
+    ViewOrigin.top = TilePickBackup.top;
+    TilePickBackup.held = false;
+    DrawMap();
+    RedrawMapWindow();
+}
+
+// ---- LOAD ----------------------------------------------------------------
+
+// Everything LOAD may change, kept so that a failed load leaves the editor
+// exactly as it was before the click, unsaved work included.
+struct LoadSnapshot {
+    MapGrid grid;
+    UnitTable units;
+    uint8_t scenarioImage[ScenarioImageSize];
+    uint8_t resources[ResourceBlockSize];
+    VictoryHex victoryHexes[MaxVictoryHexes];
+    int maxLeft;
+    int maxTop;
+    ViewPosition view;
+    int sliderRange[2];
+    int sliderValue[2];
+};
+static LoadSnapshot beforeLoad;
+
+static const int SliderObjects[2] = {ObjColumnSlider, ObjRowSlider};
+
+static void keepStateBeforeLoad()
+{
+    beforeLoad.grid = mapGrid;
+    beforeLoad.units = unitTable;
+    memcpy(beforeLoad.scenarioImage, ScenarioImage, sizeof ScenarioImage);
+    memcpy(beforeLoad.resources, ResourceBlock, sizeof ResourceBlock);
+    memcpy(beforeLoad.victoryHexes, VictoryHexList, sizeof VictoryHexList);
+    beforeLoad.maxLeft = maxLeft;
+    beforeLoad.maxTop = maxTop;
+    beforeLoad.view = ViewOrigin;
+    for (int i = 0; i < 2; i++) {
+        beforeLoad.sliderRange[i] = MainDialog[SliderObjects[i]].d1;
+        beforeLoad.sliderValue[i] = MainDialog[SliderObjects[i]].d2;
+    }
+}
+
+static void restoreStateBeforeLoad()
+{
+    mapGrid = beforeLoad.grid;
+    unitTable = beforeLoad.units;
+    memcpy(ScenarioImage, beforeLoad.scenarioImage, sizeof ScenarioImage);
+    memcpy(ResourceBlock, beforeLoad.resources, sizeof ResourceBlock);
+    memcpy(VictoryHexList, beforeLoad.victoryHexes, sizeof VictoryHexList);
+    SetScrollLimits(beforeLoad.maxLeft, beforeLoad.maxTop);
+    for (int i = 0; i < 2; i++) {
+        MainDialog[SliderObjects[i]].d1 = beforeLoad.sliderRange[i];
+        MainDialog[SliderObjects[i]].d2 = beforeLoad.sliderValue[i];
+    }
+    ViewOrigin = beforeLoad.view;
+}
+
+// The reader's message without the blank lines it prints around it.
+static void copyTrimmed(char *out, size_t outSize, const char *text)
+{
+    const char *start = text;
+    while (*start && isspace(static_cast<unsigned char>(*start)))
+        start++;
+    size_t length = strlen(start);
+    while (length > 0 && isspace(static_cast<unsigned char>(start[length - 1])))
+        length--;
+    snprintf(out, outSize, "%.*s", int(length), start);
+}
+
+static void showLoadFailure(int code)
+{
+    char reason[TextBufferSize];
+    copyTrimmed(reason, sizeof reason, ReaderMessage);
+    if (!reason[0] && code == MapTooLarge)
+        snprintf(reason, sizeof reason, "Map larger than %d x %d", int(MaxMapColumns), int(MaxMapRows));
+    if (reason[0])
+        setStatusText("%s\nScenario %d not loaded", reason, ScenarioNumber);
+    else
+        setStatusText("Scenario %d not loaded", ScenarioNumber);
+}
+
+// Reads map and scenario ScenarioNumber; returns 0 or the first failure.
+static int readMapAndScenario()
+{
+    ViewOrigin.left = 0;
+    ViewOrigin.top = 0;
+    clearGrid();
+    ReaderMessage[0] = '\0';
+    int status = loadMap(ScenarioNumber);
+    if (status == 0)
+        status = LoadScenario();
+    return status;
+}
+
+static void loadOperation(DIALOG *button)
+{
+    keepStateBeforeLoad();
+    int status = readMapAndScenario();
+    if (status)
+        restoreStateBeforeLoad();
+    if (MapBuffer)
+        clear_to_color(MapBuffer, MapBackgroundColour);
+    DrawMap();
+    button->flags |= D_SELECTED;
+    if (status)
+        showLoadFailure(status);
+    else
+        setStatusText("Scenario %d Loaded\nPick an Operation", ScenarioNumber);
+    RedrawMainScreen();
+}
+
+// ---- SAVE ----------------------------------------------------------------
+
+static void appendStatusLine(const char *format, ...) __attribute__((format(printf, 1, 2)));
+static void appendStatusLine(const char *format, ...)
+{
+    size_t used = strlen(StatusText);
+    if (used > 0 && used + 1 < sizeof StatusText)
+        StatusText[used++] = '\n';
+    StatusText[used] = '\0';
+    va_list args;
+    va_start(args, format);
+    vsnprintf(StatusText + used, sizeof StatusText - used, format, args);
+    va_end(args);
+}
+
+static void reportMapSave(bool saved, const char *extension)
+{
+    if (!saved)
+        appendStatusLine("Save of Map%02d.%s FAILED", 0, extension);
+}
+
+// SAVE always writes number 0. The scenario writer leaves its own message;
+// a failed map file is named after it (or alone when the scenario saved).
+static void saveOperation(DIALOG *button)
+{
+    bool scenarioSaved = SaveScenario(0) == 0;
+    bool stmSaved = saveMapStm(0) == 0;
+    bool setSaved = saveMapSet(0) == 0;
+    if (scenarioSaved && stmSaved && setSaved) {
+        setStatusText("Scenario Saved\nPick an Operation");
+    } else {
+        if (scenarioSaved)
+            StatusText[0] = '\0';
+        reportMapSave(stmSaved, "stm");
+        reportMapSave(setSaved, "set");
+    }
+    RedrawStatusBox();
+    button->flags |= D_SELECTED;
+}
+
+// ---- the other operations ---------------------------------------------------
+
+static void enterMarkerMode(int mode, void (*showStatus)())
+{
+    EditMode = mode;
+    DrawMap();
+    showStatus();
+    RedrawMainScreen();
+}
+
+static void showNeutralStatus() { setStatusText("Editing Neutal Hexes \nLeft Click to add\nRight Click to remove"); }
+
+static void enterTextMode(int mode, const char *status)
+{
+    EditMode = mode;
+    setStatusText("%s", status);
+    RedrawStatusBox();
+}
+
+static void terrainOperation(DIALOG *button)
+{
+    EditMode = ModeTerrain;
+    RunModalDialog(TerrainDialog, -1);
+    ShowTerrainBrush();
+    RedrawStatusBox();
+    RedrawMapWindow();
+    button->flags |= D_SELECTED;
+}
+
+// Only a map of at least 16 x 16 hexes holds the whole tile block.
+static void tilesOperation()
+{
+    if (mapColumns() <= 15 || mapRows() <= 15)
+        return;
+    EditMode = ModeTiles;
+    LayTileSet();
+    setStatusText("Tile set in Top Left\nClick the one you want.");
+    RedrawStatusBox();
+}
+
+static void placeOperation()
+{
+    EditMode = ModePlaceUnit;
+    LoadCurrentUnitFromChoice();
+    ShowCurrentUnit();
+    RedrawStatusBox();
+}
+
+static void unitOperation()
+{
+    RunModalDialog(UnitPickerDialog, -1);
+    setStatusText("Pick operation");
+    RedrawMainScreen();
+}
+
+static void scenarioOperation()
+{
+    ScenarioImage[HeaderCoreUnitCount] = uint8_t(CountCoreUnits());
+    ScenarioImage[HeaderAuxUnitCount] = uint8_t(CountAuxUnits());
+    ScenarioImage[HeaderAlliedUnitCount] = uint8_t(CountAlliedUnits());
+    RebuildVictoryHexList();
+    RunModalDialog(ScenarioDialog, -1);
+    setStatusText("Pick operation");
+    RedrawMainScreen();
+}
+
+// Starts the operation of a button; false when the click must not go on
+// to the stock button (UNIT and SCEN, whose dialog ran meanwhile).
+static bool startOperation(int object, DIALOG *button)
+{
+    switch (object) {
+    case ObjNeutButton: enterMarkerMode(ModeNeutral, showNeutralStatus); break;
+    case ObjDplyButton: enterMarkerMode(ModeDeployment, ShowDeploymentCount); break;
+    case ObjVictButton: enterMarkerMode(ModeVictory, ShowVictoryCount); break;
+    case ObjOwnerButton:
+        enterTextMode(ModeOwner, "Editing Hex Owners\nLeft Click for Axis\nRight Click for Allied");
+        break;
+    case ObjTerrButton: terrainOperation(button); break;
+    case ObjTilesButton: tilesOperation(); break;
+    case ObjEntButton: enterTextMode(ModeEntrench, "Left Click  + entrench\nRight Click - entrench"); break;
+    case ObjStrButton: enterTextMode(ModeStrength, "Left Click  + strength\nRight Click - strength"); break;
+    case ObjExpButton:
+        enterTextMode(ModeExperience, "Left Click  + experience\nRight Click - experience");
+        break;
+    case ObjPlaceButton: placeOperation(); break;
+    case ObjUnitButton: unitOperation(); return false;
+    case ObjScenButton: scenarioOperation(); return false;
+    case ObjLoadButton: loadOperation(button); break;
+    case ObjSaveButton: saveOperation(button); break;
+    default: break;  // EXIT: the stock button closes the main screen
+    }
+    return true;
+}
+
+// The operation button the click ends, or -1 when none shows selected.
+static int selectedOperationButton()
+{
+    for (int object : EndingOrder)
+        if (MainDialog[object].flags & D_SELECTED)
+            return object;
+    return -1;
+}
+
+static int endOperation(int object)
+{
+    if (object == ObjDplyButton || object == ObjNeutButton || object == ObjVictButton) {
+        DrawMap();  // EditMode is ModeNone now: the outlines go
+        RedrawMapWindow();
+    }
+    DIALOG *button = &MainDialog[object];
+    button->flags &= ~D_SELECTED;
+    ShowPickOperation();
+    scare_mouse();
+    int result = object_message(button, MSG_DRAW, 0);
+    unscare_mouse();
+    return result;
+}
+
+// Buttons are told apart by which object of the main screen they are (DPLY
+// and NEUT carry the same d1).
+static int operationObject(const DIALOG *d)
+{
+    for (int object : EndingOrder)
+        if (d == &MainDialog[object])
+            return object;
+    return -1;
+}
+
+int OperationButtonProc(int msg, DIALOG *d, int c)
+{
+    if (msg != MSG_CLICK)
+        return d_button_proc(msg, d, c);
+    EditMode = ModeNone;
+    EndTilePicking();
+    int active = selectedOperationButton();
+    if (active >= 0)
+        return endOperation(active);
+    int object = operationObject(d);
+    if (object >= 0 && !startOperation(object, d))
+        return D_O_K;
+    return d_button_proc(msg, d, c);
+}

@@ -60,6 +60,10 @@ int ScenarioNumberFromArgument(const char *argument);
 int OperationButtonProc(int msg, DIALOG *d, int c);
 void ShowPickOperation();
 
+// How UNIT, SCEN and TERR run their modal dialogs: RunDialog
+// (platform/platform.h) unless a test puts its own runner here.
+extern int (*RunModalDialog)(DIALOG *dialog, int focusObject);
+
 // While the tile set lies over the map: the tiles it covered and the view.
 struct TilePickSave {
     bool held;

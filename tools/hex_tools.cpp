@@ -1,10 +1,161 @@
-// Hex tools (placeholder).
+// The hex tools: victory, deployment and neutral markers, hex owners, the
+// terrain brush that paints and picks terrain values, and the tile picker
+// that takes a tile number from the tile set laid over the map.
 #include "tools/tools.h"
+
+#include <allegro.h>
+#include <cstdio>
+
+#include "files/files.h"
+#include "model/model.h"
+#include "shell/shell.h"
+#include "view/view.h"
+
 TerrainBrushTexts TerrainBrush = {"0", "0", "0", "0", "0"};
-void VictoryClick() {}
-void DeploymentClick() {}
-void NeutralClick() {}
-void OwnerClick() {}
-void TerrainClick() {}
-void TilePickClick() {}
-void ShowTerrainBrush() {}
+
+// Shown against the counts; no tool enforces them.
+enum { VictoryHexLimit = 20, DeploymentHexLimit = 80 };
+
+static bool leftHeld() { return (mouse_b & 1) != 0; }
+static bool rightHeld() { return (mouse_b & 2) != 0; }
+
+static HexCell &hoveredCell() { return cellAt(HoverHex.column, HoverHex.row); }
+
+void ShowVictoryCount()
+{
+    setStatusText("Editing Victory Hexes \n Now %d of %d Max\nLeft Click to add\nRight Click to remove",
+                  countVictoryHexes(), int(VictoryHexLimit));
+}
+
+void ShowDeploymentCount()
+{
+    setStatusText("Editing Deployment Hexes \n Now %d of %d Max\nLeft Click to add\nRight Click to remove",
+                  countDeploymentHexes(), int(DeploymentHexLimit));
+}
+
+// Left sets a marker byte, right clears it; with both held it ends clear.
+static void markOrClear(uint8_t &marker, uint8_t setValue, uint8_t clearValue)
+{
+    if (leftHeld())
+        marker = setValue;
+    if (rightHeld())
+        marker = clearValue;
+}
+
+void VictoryClick()
+{
+    if (!HoverHexOnMap())
+        return;
+    markOrClear(hoveredCell().isVictory, 1, 0);
+    ShowVictoryCount();
+    DrawMap();
+    RedrawMainScreen();
+}
+
+void DeploymentClick()
+{
+    if (!HoverHexOnMap())
+        return;
+    markOrClear(hoveredCell().isDeployment, 1, 0);
+    ShowDeploymentCount();
+    DrawMap();
+    RedrawMainScreen();
+}
+
+// Right makes the hex Axis whatever side it had.
+void NeutralClick()
+{
+    if (!HoverHexOnMap())
+        return;
+    markOrClear(hoveredCell().side, SideNeutral, SideAxis);
+    DrawMap();
+    RedrawMainScreen();
+}
+
+// Left gives the hex to the scenario's first Axis country, right to its
+// first Allied country (the first two country bytes of the header).
+void OwnerClick()
+{
+    if (!HoverHexOnMap())
+        return;
+    HexCell &cell = hoveredCell();
+    if (leftHeld()) {
+        cell.ownerCountry = ScenarioImage[HeaderCountries];
+        cell.side = SideAxis;
+    }
+    if (rightHeld()) {
+        cell.ownerCountry = ScenarioImage[HeaderCountries + 1];
+        cell.side = SideAllied;
+    }
+    DrawMap();
+    RedrawMapWindow();
+}
+
+// A brush text as a field value: 16-bit fields keep the low 16 bits of the
+// number, byte fields the low 8 bits.
+static int16_t brushWord(const char *text) { return int16_t(uint16_t(uint32_t(decimalValue(text)))); }
+static uint8_t brushByte(const char *text) { return uint8_t(uint32_t(decimalValue(text))); }
+
+static void paintBrush(HexCell &cell)
+{
+    cell.terrainType = brushWord(TerrainBrush.typeText);
+    cell.roads = brushByte(TerrainBrush.roadText);
+    cell.tileIndex = brushWord(TerrainBrush.tileText);
+    cell.nameIndex = brushWord(TerrainBrush.nameText);
+    cell.side = brushByte(TerrainBrush.sideText);
+}
+
+// The widest value, -32768, takes 6 characters: every text fits its 8 bytes.
+static void pickBrush(const HexCell &cell)
+{
+    snprintf(TerrainBrush.typeText, BrushTextSize, "%d", int(cell.terrainType));
+    snprintf(TerrainBrush.roadText, BrushTextSize, "%d", int(cell.roads));
+    snprintf(TerrainBrush.tileText, BrushTextSize, "%d", int(cell.tileIndex));
+    snprintf(TerrainBrush.nameText, BrushTextSize, "%d", int(cell.nameIndex));
+    snprintf(TerrainBrush.sideText, BrushTextSize, "%d", int(cell.side));
+}
+
+void TerrainClick()
+{
+    if (!HoverHexOnMap())
+        return;
+    HexCell &cell = hoveredCell();
+    if (leftHeld()) {
+        paintBrush(cell);
+        DrawMap();
+        RedrawMapWindow();
+    }
+    if (rightHeld()) {
+        pickBrush(cell);
+        ShowTerrainBrush();
+        RedrawStatusBox();
+    }
+}
+
+void ShowTerrainBrush()
+{
+    // The texts are edited elsewhere; never read past their buffers.
+    const int n = BrushTextSize - 1;
+    setStatusText("Terrain Edit: Type=%.*s\nRoad=%.*s  Tile#=%.*s\nName=%.*s  Side=%.*s\nLeft-change Right-pick",
+                  n, TerrainBrush.typeText, n, TerrainBrush.roadText, n, TerrainBrush.tileText, n,
+                  TerrainBrush.nameText, n, TerrainBrush.sideText);
+}
+
+// One click on the map, with any button, takes the tile shown at the hex
+// (inside the tile block the tile's own number, outside it the map's tile)
+// and puts the map and the view back. A click off the map does nothing:
+// the tile set stays until a hex or an operation button is clicked.
+void TilePickClick()
+{
+    if (!HoverHexOnMap())
+        return;
+    EditMode = ModeNone;
+    DIALOG *tilesButton = &MainDialog[ObjTilesButton];
+    tilesButton->flags &= ~D_SELECTED;
+    scare_mouse();
+    object_message(tilesButton, MSG_DRAW, 0);
+    unscare_mouse();
+    snprintf(TerrainBrush.tileText, BrushTextSize, "%d", int(hoveredCell().tileIndex));
+    EndTilePicking();
+    ShowPickOperation();
+}

@@ -57,6 +57,10 @@ void OwnerClick();
 void TerrainClick();
 void TilePickClick();
 void ShowTerrainBrush();
+// The status texts of the victory and deployment modes with the current
+// counts, shared by the VICT and DPLY buttons and their tools.
+void ShowVictoryCount();
+void ShowDeploymentCount();
 
 // The tool of an edit mode, run by the map window for each click.
 void RunToolOfMode(int editMode);
