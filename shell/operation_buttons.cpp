@@ -334,10 +334,7 @@ static int endOperation(int object)
     DIALOG *button = &MainDialog[object];
     button->flags &= ~D_SELECTED;
     ShowPickOperation();
-    scare_mouse();
-    int result = object_message(button, MSG_DRAW, 0);
-    unscare_mouse();
-    return result;
+    return object_message(button, MSG_DRAW, 0);  // hides the pointer meanwhile
 }
 
 // Buttons are told apart by which object of the main screen they are (DPLY

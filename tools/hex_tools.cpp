@@ -152,9 +152,7 @@ void TilePickClick()
     EditMode = ModeNone;
     DIALOG *tilesButton = &MainDialog[ObjTilesButton];
     tilesButton->flags &= ~D_SELECTED;
-    scare_mouse();
-    object_message(tilesButton, MSG_DRAW, 0);
-    unscare_mouse();
+    object_message(tilesButton, MSG_DRAW, 0);  // hides the pointer meanwhile
     snprintf(TerrainBrush.tileText, BrushTextSize, "%d", int(hoveredCell().tileIndex));
     EndTilePicking();
     ShowPickOperation();
