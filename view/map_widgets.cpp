@@ -1,19 +1,321 @@
-// Map widgets (placeholder).
+// The widgets of the main screen around the map: the map window (hover test,
+// hover report, click dispatch to the edit tools), the scroll arrows and
+// sliders that move ViewOrigin, the layer radios, the two text boxes, and the
+// redraw helpers the tools and buttons call.
 #include "view/view.h"
+
 #include <allegro.h>
-HexPosition HoverHex;
-int maxLeft, maxTop;
-void SetScrollLimits(int l, int t) { maxLeft = l; maxTop = t; }
-bool HoverHexOnMap() { return false; }
-void UpdateHover(int, int) {}
-void RedrawMapWindow() {}
-void RedrawStatusBox() {}
-void RedrawHoverBox() {}
-void RedrawMainScreen() {}
-int MapViewProc(int msg, DIALOG *d, int c) { return d_bitmap_proc(msg, d, c); }
-int ScrollArrowProc(int msg, DIALOG *d, int c) { return d_bitmap_proc(msg, d, c); }
-int ColumnSliderProc(int msg, DIALOG *d, int c) { return d_slider_proc(msg, d, c); }
-int RowSliderProc(int msg, DIALOG *d, int c) { return d_slider_proc(msg, d, c); }
-int LayerRadioProc(int msg, DIALOG *d, int c) { return d_radio_proc(msg, d, c); }
-int HoverBoxProc(int msg, DIALOG *d, int c) { return d_textbox_proc(msg, d, c); }
-int StatusBoxProc(int msg, DIALOG *d, int c) { return d_textbox_proc(msg, d, c); }
+#include <cstdio>
+
+#include "files/files.h"
+#include "model/model.h"
+#include "shell/shell.h"
+#include "tools/tools.h"
+
+HexPosition HoverHex = {0, 0};
+int maxLeft = 0;
+int maxTop = 0;
+
+namespace {
+
+// The hover test treats each hex as a 45 x 50 rectangle starting 8 pixels
+// right of its box, so the border between two columns falls inside the 15
+// pixels where their hexes overlap.
+enum { HoverColumnShift = 8 };
+
+// Each piece of the hover report is one line; four of them always fit the
+// hover text together.
+enum { HoverPieceSize = TextBufferSize / 4 };
+
+int clampTo(int value, int low, int high)
+{
+    if (value < low)
+        return low;
+    if (value > high)
+        return high;
+    return value;
+}
+
+// The stock slider divides by its maximum: it must never be below 1, and a
+// value outside 0 .. maximum would put the thumb outside the bar.
+int sliderMaximumFor(int limit) { return limit > 0 ? limit : 1; }
+
+void keepSliderUsable(DIALOG *slider)
+{
+    if (slider->d1 < 1)
+        slider->d1 = 1;
+    slider->d2 = clampTo(slider->d2, 0, slider->d1);
+}
+
+// Outside the real program there may be neither a screen nor a GUI screen;
+// drawing then is skipped instead of writing through a null bitmap.
+bool canDraw() { return gui_get_screen() != nullptr; }
+
+void redrawObject(int object)
+{
+    DIALOG &d = MainDialog[object];
+    if (!canDraw() || !d.proc)
+        return;
+    // object_message locks the real screen around the draw; without one
+    // (tests drawing into a memory bitmap) the procedure is called directly.
+    if (screen)
+        object_message(&d, MSG_DRAW, 0);
+    else if (!(d.flags & D_HIDDEN))
+        d.proc(MSG_DRAW, &d, 0);
+}
+
+// d_bitmap_proc copies dp without looking at it.
+int bitmapProc(int msg, DIALOG *d, int c)
+{
+    if (msg == MSG_DRAW && (!d->dp || !canDraw()))
+        return D_O_K;
+    return d_bitmap_proc(msg, d, c);
+}
+
+int textBoxProc(int msg, DIALOG *d, int c)
+{
+    if (msg == MSG_DRAW && (!d->dp || !canDraw()))
+        return D_O_K;
+    return d_textbox_proc(msg, d, c);
+}
+
+// The sliders' thumbs for the current view; the row slider counts from the
+// bottom of its bar.
+void setSlidersToView()
+{
+    DIALOG &columns = MainDialog[ObjColumnSlider];
+    DIALOG &rows = MainDialog[ObjRowSlider];
+    keepSliderUsable(&columns);
+    keepSliderUsable(&rows);
+    columns.d2 = clampTo(ViewOrigin.left, 0, columns.d1);
+    rows.d2 = clampTo(rows.d1 - ViewOrigin.top, 0, rows.d1);
+}
+
+void showNewView()
+{
+    DrawMap();
+    RedrawMapWindow();
+}
+
+// Columns move two at a time so that left stays even; rows one at a time.
+void scrollByArrow(int direction)
+{
+    ViewPosition before = ViewOrigin;
+    switch (direction) {
+    case 'L':
+        if (ViewOrigin.left > 0)
+            ViewOrigin.left = ViewOrigin.left >= 2 ? ViewOrigin.left - 2 : 0;
+        break;
+    case 'R':
+        if (ViewOrigin.left < mapColumns() - VisibleColumns)
+            ViewOrigin.left += 2;
+        break;
+    case 'U':
+        if (ViewOrigin.top > 0)
+            ViewOrigin.top--;
+        break;
+    case 'D':
+        if (ViewOrigin.top < mapRows() - VisibleRows)
+            ViewOrigin.top++;
+        break;
+    default:
+        break;
+    }
+    if (ViewOrigin.left == before.left && ViewOrigin.top == before.top)
+        return;
+    DrawMap();
+    setSlidersToView();
+    redrawObject(ObjColumnSlider);
+    redrawObject(ObjRowSlider);
+    RedrawMapWindow();
+}
+
+// ---- hover report ----------------------------------------------------------
+
+struct HoverPieces {
+    char place[HoverPieceSize];
+    char terrain[HoverPieceSize];
+    char unitName[HoverPieceSize];
+    char unitState[HoverPieceSize];
+};
+
+void describeUnit(const UnitSlot &unit, bool onGround, HoverPieces &pieces)
+{
+    const char *core = unit.category == CategoryCore ? "+" : "";
+    const char *name = equipmentName(unit.equipment);
+    if (!onGround)
+        snprintf(pieces.unitName, sizeof pieces.unitName, "%s%s\n", core, name);
+    else if (unit.transport > 0)
+        snprintf(pieces.unitName, sizeof pieces.unitName, "%s%s/%s\n", core, name,
+                 equipmentName(unit.transport));
+    else
+        snprintf(pieces.unitName, sizeof pieces.unitName, "%s%s\n", core, name);
+    snprintf(pieces.unitState, sizeof pieces.unitState, "(str %d,exp %d,ent %d)", unit.strength,
+             unit.experience, unit.entrenchment);
+}
+
+// The unit of the shown layer on a hex, or -1.
+int shownUnitOf(const HexCell &cell)
+{
+    if (MapLayer == LayerAir)
+        return cell.airUnit;
+    if (MapLayer == LayerGround)
+        return cell.groundUnit;
+    return -1;
+}
+
+// Up to four lines: place and hex name, terrain values, the unit's
+// equipment (a leading "+" for a core unit, "/" and the transport for a
+// ground unit), and its strength, experience and entrenchment. A position
+// outside the loaded map gets an empty report.
+void writeHoverReport()
+{
+    HoverText[0] = '\0';
+    if (!HoverHexOnMap())
+        return;
+    const HexCell &cell = mapGrid.cells[HoverHex.column][HoverHex.row];
+    HoverPieces pieces = {};
+    snprintf(pieces.place, sizeof pieces.place, "%2d,%2d %s\n", HoverHex.column, HoverHex.row,
+             hexName(cell.nameIndex));
+    snprintf(pieces.terrain, sizeof pieces.terrain, "(%2d,%2Xh,%3d,%4d,%d)\n", cell.terrainType,
+             unsigned(cell.roads), cell.tileIndex, cell.nameIndex, cell.side);
+    int unit = shownUnitOf(cell);
+    if (isUsedUnit(unit))
+        describeUnit(unitAt(unit), MapLayer == LayerGround, pieces);
+    snprintf(HoverText, TextBufferSize, "%s%s%s%s", pieces.place, pieces.terrain, pieces.unitName,
+             pieces.unitState);
+}
+
+}  // namespace
+
+void SetScrollLimits(int newMaxLeft, int newMaxTop)
+{
+    maxLeft = newMaxLeft;
+    maxTop = newMaxTop;
+    DIALOG &columns = MainDialog[ObjColumnSlider];
+    DIALOG &rows = MainDialog[ObjRowSlider];
+    columns.d1 = sliderMaximumFor(maxLeft);
+    columns.d2 = clampTo(columns.d2, 0, columns.d1);
+    rows.d1 = sliderMaximumFor(maxTop);
+    rows.d2 = rows.d1;  // thumb at the top: row 0
+}
+
+bool HoverHexOnMap() { return isOnMap(HoverHex.column, HoverHex.row); }
+
+void UpdateHover(int mouseX, int mouseY)
+{
+    // Over the map window except its top pixel row.
+    if (mouseX >= MapBufferWidth || mouseY <= MapWindowY)
+        return;
+    int mx = mouseX;
+    int my = mouseY - MapWindowY;
+    // Divisions truncate toward zero, so the band above the first whole hex
+    // of an odd column still counts as screen row 0.
+    int screenColumn = (mx - HoverColumnShift) / HexColumnStep;
+    if (screenColumn < 0)
+        screenColumn = 0;
+    int screenRow = (screenColumn & 1) ? (my - HexOddColumnDrop) / HexRowStep : my / HexRowStep;
+    int column = ViewOrigin.left + screenColumn;
+    int row = ViewOrigin.top + screenRow;
+    if (column == HoverHex.column && row == HoverHex.row)
+        return;
+    HoverHex.column = column;
+    HoverHex.row = row;
+    writeHoverReport();
+    RedrawHoverBox();
+}
+
+void RedrawMapWindow() { redrawObject(ObjMapWindow); }
+void RedrawStatusBox() { redrawObject(ObjStatusBox); }
+void RedrawHoverBox() { redrawObject(ObjHoverBox); }
+
+void RedrawMainScreen()
+{
+    // Reaches the running dialog only; without one there is nothing to draw.
+    if (canDraw() && screen)
+        broadcast_dialog_message(MSG_DRAW, 0);
+}
+
+int MapViewProc(int msg, DIALOG *d, int c)
+{
+    switch (msg) {
+    case MSG_DRAW: {
+        if (!d->dp || !canDraw())
+            return D_O_K;
+        scare_mouse();
+        int result = d_bitmap_proc(msg, d, c);
+        unscare_mouse();
+        return result;
+    }
+    case MSG_CLICK:
+        // A click where the hover test found no hex of the map (outside a
+        // small map, or the top pixel row right after another click) does
+        // nothing.
+        if (HoverHexOnMap())
+            RunToolOfMode(EditMode);
+        HoverHex.column = -1;  // the next idle message rebuilds the report
+        break;
+    case MSG_LOSTMOUSE:
+        HoverText[0] = '\0';
+        RedrawHoverBox();
+        break;
+    case MSG_IDLE:
+        UpdateHover(mouse_x, mouse_y);
+        break;
+    default:
+        break;
+    }
+    return bitmapProc(msg, d, c);
+}
+
+int ScrollArrowProc(int msg, DIALOG *d, int c)
+{
+    if (msg == MSG_CLICK)
+        scrollByArrow(d->d1);
+    return bitmapProc(msg, d, c);
+}
+
+// A drag moves the map once, when the button is released; keyboard changes
+// only move the thumb.
+int ColumnSliderProc(int msg, DIALOG *d, int c)
+{
+    keepSliderUsable(d);
+    if (msg == MSG_DRAW && !canDraw())
+        return D_O_K;
+    if (msg != MSG_CLICK)
+        return d_slider_proc(msg, d, c);
+    d_slider_proc(msg, d, c);
+    int left = clampTo(d->d2, 0, maxLeft > 0 ? maxLeft : 0);
+    if (left & 1)
+        left--;
+    ViewOrigin.left = left;
+    showNewView();
+    return D_O_K;
+}
+
+int RowSliderProc(int msg, DIALOG *d, int c)
+{
+    keepSliderUsable(d);
+    if (msg == MSG_DRAW && !canDraw())
+        return D_O_K;
+    if (msg != MSG_CLICK)
+        return d_slider_proc(msg, d, c);
+    d_slider_proc(msg, d, c);
+    ViewOrigin.top = clampTo(d->d1 - d->d2, 0, maxTop > 0 ? maxTop : 0);
+    showNewView();
+    return D_O_K;
+}
+
+int LayerRadioProc(int msg, DIALOG *d, int c)
+{
+    if (msg == MSG_CLICK) {
+        MapLayer = d == &MainDialog[ObjAirRadio] ? LayerAir : LayerGround;
+        showNewView();
+    }
+    if (msg == MSG_DRAW && !canDraw())
+        return D_O_K;
+    return d_radio_proc(msg, d, c);
+}
+
+int HoverBoxProc(int msg, DIALOG *d, int c) { return textBoxProc(msg, d, c); }
+int StatusBoxProc(int msg, DIALOG *d, int c) { return textBoxProc(msg, d, c); }
