@@ -203,8 +203,8 @@ static void reportMapSave(bool saved, const char *extension)
         appendStatusLine("Save of Map%02d.%s FAILED", 0, extension);
 }
 
-// SAVE always writes number 0. The scenario writer leaves its own message;
-// a failed map file is named after it (or alone when the scenario saved).
+// SAVE always writes number 0. A failed scenario file keeps the writer's
+// own message; a failed map file is named on the line after the scenario's.
 static void saveOperation(DIALOG *button)
 {
     bool scenarioSaved = SaveScenario(0) == 0;
@@ -214,7 +214,7 @@ static void saveOperation(DIALOG *button)
         setStatusText("Scenario Saved\nPick an Operation");
     } else {
         if (scenarioSaved)
-            StatusText[0] = '\0';
+            setStatusText("Game%03d.scn Saved", 0);
         reportMapSave(stmSaved, "stm");
         reportMapSave(setSaved, "set");
     }

@@ -529,7 +529,7 @@ TEST_F(OperationButtons, FailedSavesAreNamedInTheStatus)
     const Case cases[] = {
         {"scenario file", 1, false, "Save of Game000.scn FAILED"},
         {"every file", 3, false, "Save of Game000.scn FAILED\nSave of Map00.stm FAILED\nSave of Map00.set FAILED"},
-        {"terrain-type file alone", 0, true, "Save of Map00.stm FAILED"},
+        {"terrain-type file alone", 0, true, "Game000.scn Saved\nSave of Map00.stm FAILED"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
