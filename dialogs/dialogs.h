@@ -49,3 +49,6 @@ void DrawUnitStats(int equipment);
 enum { TerrainDialogObjects = 12 };
 extern DIALOG TerrainDialog[TerrainDialogObjects + 1];
 int TerrainFrameProc(int msg, DIALOG *d, int c);
+// The five brush fields: the stock edit field, refusing a typed character
+// whose bytes would not fit in the 8-byte brush text.
+int BrushFieldProc(int msg, DIALOG *d, int c);

@@ -1,16 +1,337 @@
-// Unit picker dialog (placeholder).
+// The unit picker: the full-screen dialog in which the user chooses the
+// equipment, transports and country of the unit the place tool puts down.
+// Also owns the country names, which the scenario dialog lists too.
+#include <cstdio>
+
 #include "dialogs/dialogs.h"
-DIALOG UnitPickerDialog[UnitPickerObjects + 1];
+#include "files/files.h"
+#include "model/model.h"
+#include "tools/tools.h"
+
+namespace {
+
+enum PickerObject {
+    PickerBackground = 0,
+    PickerDoneButton = 1,
+    PickerSetButton = 2,
+    FirstClassRadio = 3,
+    EquipmentList = 21,
+    SelectedUnitBox = 22,
+    EquipmentField = 23,
+    TransportField = 24,
+    CountryField = 25,
+    CountryList = 26,
+    AuxTransportField = 27,
+    AllUnitsRadio = 28,
+    ByDateRadio = 29,
+};
+
+enum { ClassRadioGroup = 1, DateRadioGroup = 100 };
+
+// Colours of the picker.
+enum { PickerText = 15, PickerFace = 38, PickerGround = 33, FieldText = 4, FieldGround = 14 };
+
+// The statistics panel below the lists.
+enum { StatsLeft = 195, StatsTop = 360, StatsRight = 415, StatsBottom = 460, StatsLineStep = 15,
+       StatsColour = 14, StatsGround = 33 };
+
+// The texts of the selected-unit box, drawn over the stock box.
+enum { BoxTextX = 424, BoxTextColour = 15 };
+
+void *constantText(const char *text) { return const_cast<char *>(text); }
+
+}  // namespace
+
+const char CountryNames[CountryCount][CountryNameSize] = {
+    "None",    "Austria",       "Belgium", "Bulgaria",   "Holland", "Denmark",      "Finland",
+    "France",  "Germany",       "Greece",  "United States", "Hungary", "Turkey",    "Italy",
+    "Luxembourg", "Norway",     "Poland",  "Portugal",   "Rumania", "Spain",        "Soviet Union",
+    "Sweden",  "Switzerland",   "United Kingdom", "Yugoslavia",
+};
+
+const char *countryName(int code) { return code >= 0 && code < CountryCount ? CountryNames[code] : ""; }
+
 int32_t PickerClass;
 PickerList UnitPickerList;
-const char CountryNames[CountryCount][CountryNameSize] = {"None"};
-const char *countryName(int code) { return code >= 0 && code < CountryCount ? CountryNames[code] : ""; }
-int SetButtonProc(int msg, DIALOG *d, int c) { return d_button_proc(msg, d, c); }
-int PickerRadioProc(int msg, DIALOG *d, int c) { return d_radio_proc(msg, d, c); }
-int EquipmentListProc(int msg, DIALOG *d, int c) { return d_list_proc(msg, d, c); }
-char *EquipmentListGetter(int, int *size) { if (size) *size = 0; return nullptr; }
-int SelectedUnitBoxProc(int msg, DIALOG *d, int c) { return d_box_proc(msg, d, c); }
-int ChoiceFieldProc(int msg, DIALOG *d, int c) { return d_edit_proc(msg, d, c); }
-int CountryListProc(int msg, DIALOG *d, int c) { return d_list_proc(msg, d, c); }
-char *CountryListGetter(int, int *size) { if (size) *size = 0; return nullptr; }
-void DrawUnitStats(int) {}
+
+#define CLASS_RADIO(k, label) \
+    {PickerRadioProc, 5, 20 + 20 * (k), 10, 10, PickerText, PickerGround, 0, (k) == 0 ? D_SELECTED : 0, \
+     ClassRadioGroup, 0, constantText(label), nullptr, nullptr}
+
+// The number fields point at their UnitChoiceText buffers from the first
+// message on; MSG_START binds them again each time the picker opens.
+DIALOG UnitPickerDialog[UnitPickerObjects + 1] = {
+    {d_clear_proc, 0, 0, 0, 0, 0, PickerGround, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+    {d_button_proc, 590, 28, 45, 15, PickerText, PickerFace, 0, D_EXIT, 0, 0, constantText("DONE"), nullptr,
+     nullptr},
+    {SetButtonProc, 590, 48, 45, 15, PickerText, PickerFace, 0, 0, 0, 0, constantText("Set"), nullptr, nullptr},
+    CLASS_RADIO(0, "Infantry"),
+    CLASS_RADIO(1, "Tank"),
+    CLASS_RADIO(2, "Recon"),
+    CLASS_RADIO(3, "Anti-Tank"),
+    CLASS_RADIO(4, "Artillery"),
+    CLASS_RADIO(5, "Anti-Aircraft"),
+    CLASS_RADIO(6, "Air Defense"),
+    CLASS_RADIO(7, "Fortification"),
+    CLASS_RADIO(8, "Fighter"),
+    CLASS_RADIO(9, "Tactical Bomber"),
+    CLASS_RADIO(10, "Level Bomber"),
+    CLASS_RADIO(11, "Submarine"),
+    CLASS_RADIO(12, "Destroyer"),
+    CLASS_RADIO(13, "Capital Ship"),
+    CLASS_RADIO(14, "Aircraft Carrier"),
+    CLASS_RADIO(15, "Land Transport"),
+    CLASS_RADIO(16, "Air Transport"),
+    CLASS_RADIO(17, "Sea Transport"),
+    {EquipmentListProc, 205, 28, 180, 302, PickerText, PickerFace, 0, 0, 0, 0,
+     reinterpret_cast<void *>(EquipmentListGetter), nullptr, nullptr},
+    {SelectedUnitBoxProc, 420, 28, 140, 145, PickerText, PickerFace, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+    {ChoiceFieldProc, 430, 56, 36, 15, FieldText, FieldGround, 4, 0, 0, 0, UnitChoiceText.equipmentText, nullptr,
+     nullptr},
+    {ChoiceFieldProc, 430, 92, 36, 15, FieldText, FieldGround, 4, 0, 0, 0, UnitChoiceText.transportText, nullptr,
+     nullptr},
+    {ChoiceFieldProc, 430, 128, 36, 15, FieldText, FieldGround, 4, 0, 0, 0, UnitChoiceText.countryText, nullptr,
+     nullptr},
+    {CountryListProc, 420, 188, 140, 220, PickerText, PickerFace, 3, 0, 0, 0,
+     reinterpret_cast<void *>(CountryListGetter), nullptr, nullptr},
+    {ChoiceFieldProc, 430, 153, 36, 15, FieldText, FieldGround, 3, 0, 0, 0, UnitChoiceText.auxTransportText,
+     nullptr, nullptr},
+    {PickerRadioProc, 205, 340, 10, 10, PickerText, PickerGround, 0, D_SELECTED, DateRadioGroup, 0,
+     constantText("All Units"), nullptr, nullptr},
+    {PickerRadioProc, 300, 340, 10, 10, PickerText, PickerGround, 0, 0, DateRadioGroup, 0,
+     constantText("By Date"), nullptr, nullptr},
+    {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+};
+
+#undef CLASS_RADIO
+
+namespace {
+
+bool isSelected(int object) { return (UnitPickerDialog[object].flags & D_SELECTED) != 0; }
+
+bool isTransportClass(int unitClass)
+{
+    return unitClass == ClassLandTransport || unitClass == ClassAirTransport || unitClass == ClassSeaTransport;
+}
+
+// Months counted from year 0, so that dates compare as plain numbers.
+int firstMonthOf(const EquipmentRecord &record) { return 12 * record.availYear + record.availMonth - 1; }
+int lastMonthOf(const EquipmentRecord &record) { return 12 * record.endYear + 12; }
+int scenarioMonthNumber()
+{
+    return 12 * ScenarioImage[HeaderScenarioYear] + ScenarioImage[HeaderScenarioMonth] - 1;
+}
+
+void appendPickerEntry(int equipment, const char *text)
+{
+    if (UnitPickerList.count >= MaxPickerEntries)
+        return;
+    UnitPickerList.entries[UnitPickerList.count].equipment = static_cast<int16_t>(equipment);
+    UnitPickerList.entries[UnitPickerList.count].text = text;
+    UnitPickerList.count++;
+}
+
+void refreshPickerClass()
+{
+    for (int k = 0; k < UnitClassCount; k++) {
+        if (isSelected(FirstClassRadio + k)) {
+            PickerClass = k;
+            return;
+        }
+    }
+}
+
+void buildPickerList()
+{
+    refreshPickerClass();
+    const bool allUnits = isSelected(AllUnitsRadio);
+    const int scenarioMonth = scenarioMonthNumber();
+    int records = equipmentCount;
+    if (records > MaxEquipment)
+        records = MaxEquipment;
+    UnitPickerList.count = 0;
+    for (int e = 0; e < records; e++) {
+        if (e == 0 && isTransportClass(PickerClass))
+            appendPickerEntry(0, "None");
+        const EquipmentRecord &record = EquipmentTable[e];
+        if (record.unitClass != PickerClass)
+            continue;
+        if (allUnits || (firstMonthOf(record) <= scenarioMonth && scenarioMonth <= lastMonthOf(record)))
+            appendPickerEntry(e, record.name);
+    }
+}
+
+bool listSelectionIsEntry(const DIALOG *list) { return list->d1 >= 0 && list->d1 < UnitPickerList.count; }
+
+void applyEquipmentChoice(int equipment)
+{
+    if (PickerClass == ClassLandTransport)
+        CurrentUnit.transport = equipment;
+    else if (PickerClass == ClassAirTransport || PickerClass == ClassSeaTransport)
+        CurrentUnit.auxTransport = equipment;
+    else
+        CurrentUnit.equipment = equipment;
+}
+
+void copyCurrentUnitToChoice()
+{
+    snprintf(UnitChoiceText.equipmentText, ChoiceTextSize, "%d", int(CurrentUnit.equipment));
+    snprintf(UnitChoiceText.transportText, ChoiceTextSize, "%d", int(CurrentUnit.transport));
+    snprintf(UnitChoiceText.countryText, ChoiceTextSize, "%d", int(CurrentUnit.country));
+    snprintf(UnitChoiceText.auxTransportText, ChoiceTextSize, "%d", int(CurrentUnit.auxTransport));
+}
+
+// Set copies the unit and always ends unselected: the stock button would
+// otherwise stay pressed-looking after a release beside it.
+int pressSet(DIALOG *d)
+{
+    copyCurrentUnitToChoice();
+    d->flags &= ~D_SELECTED;
+    broadcast_dialog_message(MSG_DRAW, 0);
+    return D_O_K;
+}
+
+char *choiceTextOf(const DIALOG *d)
+{
+    if (d == &UnitPickerDialog[EquipmentField])
+        return UnitChoiceText.equipmentText;
+    if (d == &UnitPickerDialog[TransportField])
+        return UnitChoiceText.transportText;
+    if (d == &UnitPickerDialog[CountryField])
+        return UnitChoiceText.countryText;
+    if (d == &UnitPickerDialog[AuxTransportField])
+        return UnitChoiceText.auxTransportText;
+    return nullptr;
+}
+
+void drawStatsLine(int line, const char *text)
+{
+    textout_ex(screen, font, text, StatsLeft, StatsTop + line * StatsLineStep, StatsColour, -1);
+}
+
+}  // namespace
+
+char *EquipmentListGetter(int index, int *listSize)
+{
+    if (index < 0) {
+        buildPickerList();
+        if (listSize)
+            *listSize = UnitPickerList.count;
+        return nullptr;
+    }
+    if (index >= UnitPickerList.count)
+        return const_cast<char *>("");
+    return const_cast<char *>(UnitPickerList.entries[index].text);
+}
+
+char *CountryListGetter(int index, int *listSize)
+{
+    if (index < 0) {
+        if (listSize)
+            *listSize = CountryCount;
+        return nullptr;
+    }
+    return const_cast<char *>(countryName(index));
+}
+
+int EquipmentListProc(int msg, DIALOG *d, int c)
+{
+    if (msg != MSG_CLICK)
+        return d_list_proc(msg, d, c);
+    d_list_proc(msg, d, c);
+    if (!listSelectionIsEntry(d))
+        return D_O_K;
+    const int equipment = UnitPickerList.entries[d->d1].equipment;
+    DrawUnitStats(equipment);
+    applyEquipmentChoice(equipment);
+    return D_O_K;
+}
+
+int CountryListProc(int msg, DIALOG *d, int c)
+{
+    if (msg != MSG_CLICK)
+        return d_list_proc(msg, d, c);
+    d_list_proc(msg, d, c);
+    CurrentUnit.country = d->d1;
+    return D_O_K;
+}
+
+// A radio chosen from the keyboard changes the list as much as a click does,
+// so it empties the selection in the same way.
+int PickerRadioProc(int msg, DIALOG *d, int c)
+{
+    if (msg != MSG_CLICK && msg != MSG_KEY)
+        return d_radio_proc(msg, d, c);
+    d_radio_proc(msg, d, c);
+    UnitPickerDialog[EquipmentList].d1 = -1;
+    UnitPickerDialog[EquipmentList].d2 = 0;
+    broadcast_dialog_message(MSG_DRAW, 0);
+    return D_O_K;
+}
+
+int SetButtonProc(int msg, DIALOG *d, int c)
+{
+    if (msg == MSG_CLICK) {
+        d_button_proc(msg, d, c);
+        return pressSet(d);
+    }
+    // Enter or Space on the focused button does what a click does.
+    if (msg == MSG_KEY)
+        return pressSet(d);
+    return d_button_proc(msg, d, c);
+}
+
+int SelectedUnitBoxProc(int msg, DIALOG *d, int c)
+{
+    const int result = d_box_proc(msg, d, c);
+    if (msg != MSG_DRAW)
+        return result;
+    BITMAP *target = gui_get_screen();
+    // The box's texts keep the editor's usual text background, colour 0.
+    textout_ex(target, font, "Selected Unit", BoxTextX, 32, BoxTextColour, 0);
+    textout_ex(target, font, equipmentName(CurrentUnit.equipment), BoxTextX, 44, BoxTextColour, 0);
+    textout_ex(target, font, "Transport", BoxTextX, 68, BoxTextColour, 0);
+    textout_ex(target, font, equipmentName(CurrentUnit.transport), BoxTextX, 80, BoxTextColour, 0);
+    textout_ex(target, font, "Country", BoxTextX, 104, BoxTextColour, 0);
+    textout_ex(target, font, countryName(decimalValue(UnitChoiceText.countryText)), BoxTextX, 116, BoxTextColour,
+               0);
+    textout_ex(target, font, "Aux. Transport", BoxTextX, 140, BoxTextColour, 0);
+    return result;
+}
+
+int ChoiceFieldProc(int msg, DIALOG *d, int c)
+{
+    if (msg == MSG_START) {
+        char *text = choiceTextOf(d);
+        if (text)
+            d->dp = text;
+    }
+    return d_edit_proc(msg, d, c);
+}
+
+void DrawUnitStats(int equipment)
+{
+    if (!screen)
+        return;
+    const EquipmentRecord &r = equipmentAt(equipment);
+    char line[96];
+    scare_mouse_area(StatsLeft, StatsTop, StatsRight - StatsLeft + 1, StatsBottom - StatsTop + 1);
+    rectfill(screen, StatsLeft, StatsTop, StatsRight, StatsBottom, StatsGround);
+    snprintf(line, sizeof line, "Unit: #%3d %-16s", equipment, r.name);
+    drawStatsLine(0, line);
+    snprintf(line, sizeof line, "HA:%2d  SA:%2d  AA:%2d NA:%2d", r.hardAttack, r.softAttack, r.airAttack,
+             r.navalAttack);
+    drawStatsLine(1, line);
+    snprintf(line, sizeof line, "GD:%2d  CD:%2d  AD:%2d", r.groundDefence, r.closeDefence, r.airDefence);
+    drawStatsLine(2, line);
+    snprintf(line, sizeof line, "INI:%2d  RNG:%2d  SPT:%2d", r.initiative, r.range, r.spotting);
+    drawStatsLine(3, line);
+    snprintf(line, sizeof line, "FUEL:%2d  AMMO:%2d  COST:%2d", r.fuel, r.ammo, r.cost);
+    drawStatsLine(4, line);
+    const bool fighterBomber = r.bomberRole == 0 && r.unitClass == ClassTacticalBomber;
+    snprintf(line, sizeof line, "MOV:%2d(%d) %s", r.movement, r.movementType, fighterBomber ? "Fighter/Bomber" : "");
+    drawStatsLine(5, line);
+    snprintf(line, sizeof line, "Avail:%02d/%02d", r.availMonth, r.availYear);
+    drawStatsLine(6, line);
+    unscare_mouse();
+}
