@@ -1,0 +1,396 @@
+// The scenario settings dialog driven through its procedures: the texts it
+// shows at the start, what it stores at the end, Cancel, the country list,
+// the radio groups and the edit buffers.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "dialogs/dialogs.h"
+#include "files/files.h"
+#include "model/model.h"
+#include "tests/test_support.h"
+
+namespace {
+
+class ScenarioDialogTest : public ::testing::Test {
+protected:
+    BITMAP *canvas = nullptr;
+    BITMAP *savedScreen = nullptr;
+
+    void SetUp() override
+    {
+        initAllegroWithoutDisplay();
+        canvas = create_bitmap(640, 480);
+        savedScreen = screen;
+        screen = canvas;
+        gui_set_screen(canvas);
+        mouse_b = 0;
+        memset(ScenarioImage, 0, sizeof ScenarioImage);
+        memset(ResourceBlock, 0, sizeof ResourceBlock);
+        for (VictoryHex &hex : VictoryHexList)
+            hex = VictoryHex{-1, -1, 0};
+        ScenarioNumber = 0;
+    }
+    void TearDown() override
+    {
+        gui_set_screen(nullptr);
+        screen = savedScreen;
+        destroy_bitmap(canvas);
+    }
+};
+
+// Every object gets MSG_START in table order, as the dialog manager does.
+void startDialog()
+{
+    for (int i = 0; i < ScenarioDialogObjects; i++)
+        ScenarioDialog[i].proc(MSG_START, &ScenarioDialog[i], 0);
+}
+
+void endDialog()
+{
+    for (int i = 0; i < ScenarioDialogObjects; i++)
+        ScenarioDialog[i].proc(MSG_END, &ScenarioDialog[i], 0);
+}
+
+std::string textOf(int object) { return static_cast<const char *>(ScenarioDialog[object].dp); }
+
+// Deletes the field's text with Backspace and types the new one, key by key.
+void typeInto(int object, const char *text)
+{
+    DIALOG *d = &ScenarioDialog[object];
+    d->d2 = static_cast<int>(ustrlen(static_cast<char *>(d->dp)));
+    while (ustrlen(static_cast<char *>(d->dp)) > 0)
+        d->proc(MSG_CHAR, d, KEY_BACKSPACE << 8);
+    for (const char *p = text; *p; p++)
+        d->proc(MSG_UCHAR, d, *p);
+}
+
+void selectRadio(int chosen, int first, int last)
+{
+    for (int i = first; i <= last; i++) {
+        if (i == chosen)
+            ScenarioDialog[i].flags |= D_SELECTED;
+        else
+            ScenarioDialog[i].flags &= ~D_SELECTED;
+    }
+}
+
+bool selected(int object) { return (ScenarioDialog[object].flags & D_SELECTED) != 0; }
+
+// The edit fields: object, maximum length, and where the value lives.
+struct EditField {
+    int object;
+    int length;
+    uint8_t *block;
+    int offset;
+    bool word;
+};
+const EditField EditFields[] = {
+    {7, 7, ScenarioImage, 0, false},   {8, 7, ScenarioImage, 1, false},   {9, 7, ScenarioImage, 2, false},
+    {10, 7, ScenarioImage, 3, false},  {11, 7, ScenarioImage, 4, false},  {12, 7, ScenarioImage, 5, false},
+    {13, 7, ScenarioImage, 6, false},  {14, 7, ScenarioImage, 7, false},  {15, 7, ScenarioImage, 8, false},
+    {16, 7, ScenarioImage, 9, false},  {44, 7, ScenarioImage, 18, false}, {45, 7, ScenarioImage, 19, false},
+    {46, 7, ScenarioImage, 20, false}, {48, 2, ScenarioImage, 23, false}, {49, 2, ScenarioImage, 22, false},
+    {50, 2, ScenarioImage, 24, false}, {57, 2, ScenarioImage, 21, false}, {58, 2, ScenarioImage, 25, false},
+    {59, 2, ScenarioImage, 26, false}, {65, 5, ScenarioImage, 27, true},  {66, 5, ScenarioImage, 29, true},
+    {67, 2, ScenarioImage, 31, false}, {68, 2, ScenarioImage, 32, false}, {73, 5, ResourceBlock, 0, true},
+    {74, 5, ResourceBlock, 2, true},   {82, 2, ResourceBlock, 4, false},  {83, 4, ResourceBlock, 5, false},
+    {84, 4, ResourceBlock, 8, true},   {85, 4, ResourceBlock, 10, true},  {86, 4, ResourceBlock, 6, false},
+    {87, 4, ResourceBlock, 7, false},  {88, 4, ResourceBlock, 12, true},  {89, 4, ResourceBlock, 14, true},
+};
+
+void fillWithPattern()
+{
+    for (int i = 0; i < ScenarioHeaderSize; i++)
+        ScenarioImage[i] = static_cast<uint8_t>(i * 7 + 3);
+    for (int i = 0; i < ResourceBlockSize; i++)
+        ResourceBlock[i] = static_cast<uint8_t>(0xF0 - i * 5);
+}
+
+}  // namespace
+
+TEST_F(ScenarioDialogTest, StartShowsEveryValueAsUnsignedDecimalText)
+{
+    fillWithPattern();
+    ScenarioImage[HeaderScenarioMonth] = 5;
+    ScenarioImage[HeaderScenarioDay] = 3;
+    ScenarioImage[HeaderScenarioYear] = 41;
+    ScenarioImage[HeaderTurns] = 200;
+    ScenarioImage[HeaderAxisAiPrestigeAmount] = 0xFF;
+    ScenarioImage[HeaderAxisAiPrestigeAmount + 1] = 0xFF;
+    ScenarioImage[HeaderCoreUnitCount] = 12;
+    ScenarioImage[HeaderAuxUnitCount] = 250;
+    ScenarioImage[HeaderAlliedUnitCount] = 7;
+    ScenarioNumber = -2147483647 - 1;
+    startDialog();
+
+    EXPECT_TRUE(scenarioDialogAccepted);
+    EXPECT_EQ(textOf(3), "-2147483648");  // longer than the field's 7 characters, shown whole
+    EXPECT_EQ(textOf(48), "05");
+    EXPECT_EQ(textOf(49), "03");
+    EXPECT_EQ(textOf(50), "41");
+    EXPECT_EQ(textOf(57), "200");
+    EXPECT_EQ(textOf(65), "65535");
+    EXPECT_EQ(textOf(41), "12");   // core, byte 33
+    EXPECT_EQ(textOf(42), "250");  // aux, byte 35
+    EXPECT_EQ(textOf(43), "7");    // allied, byte 34
+    for (const EditField &f : EditFields) {
+        if (f.object == 48 || f.object == 49 || f.object == 50 || f.object == 65)
+            continue;
+        const uint8_t *at = f.block + f.offset;
+        const int value = f.word ? at[0] + 256 * at[1] : at[0];
+        EXPECT_EQ(textOf(f.object), std::to_string(value)) << "object " << f.object;
+    }
+}
+
+TEST_F(ScenarioDialogTest, DoneWithoutChangesNormalisesOnlyTheRadioBytes)
+{
+    struct Case {
+        uint8_t icon0, icon1, weather, axisStance, alliedStance, locale;
+        uint8_t icon0After, icon1After, weatherAfter, axisAfter, alliedAfter;
+        int iconObject, weatherObject, axisObject, alliedObject, localeObject;
+    };
+    const Case cases[] = {
+        {1, 5, 0, 0, 0, 2, 1, 0, 0, 0, 0, 19, 22, 26, 29, 33},
+        {7, 9, 5, 3, 0, 0, 0xFF, 0xFF, 1, 1, 0, 20, 23, 25, 29, 31},
+        {0xFF, 0xFF, 1, 1, 200, 9, 0xFF, 0xFF, 1, 1, 1, 20, 23, 25, 28, -1},
+    };
+    for (const Case &c : cases) {
+        fillWithPattern();
+        uint8_t *h = ScenarioImage;
+        h[12] = c.icon0, h[13] = c.icon1, h[16] = c.weather, h[14] = c.axisStance, h[15] = c.alliedStance;
+        h[17] = c.locale;
+        uint8_t header[ScenarioHeaderSize], resources[ResourceBlockSize];
+        memcpy(header, ScenarioImage, sizeof header);
+        memcpy(resources, ResourceBlock, sizeof resources);
+        ScenarioNumber = 17;
+
+        startDialog();
+        EXPECT_TRUE(selected(c.iconObject) && !selected(39 - c.iconObject));
+        EXPECT_TRUE(selected(c.weatherObject) && !selected(45 - c.weatherObject));
+        EXPECT_TRUE(selected(c.axisObject) && !selected(51 - c.axisObject));
+        EXPECT_TRUE(selected(c.alliedObject) && !selected(57 - c.alliedObject));
+        for (int locale = 31; locale <= 34; locale++)
+            EXPECT_EQ(selected(locale), locale == c.localeObject) << locale;
+        endDialog();
+
+        header[12] = c.icon0After, header[13] = c.icon1After, header[16] = c.weatherAfter;
+        header[14] = c.axisAfter, header[15] = c.alliedAfter;
+        EXPECT_EQ(0, memcmp(header, ScenarioImage, sizeof header)) << "locale " << int(c.locale);
+        EXPECT_EQ(0, memcmp(resources, ResourceBlock, sizeof resources));
+        EXPECT_EQ(ScenarioNumber, 17);
+    }
+}
+
+TEST_F(ScenarioDialogTest, CancelKeepsEverythingWhateverWasEdited)
+{
+    fillWithPattern();
+    ScenarioNumber = 4;
+    uint8_t image[ScenarioImageSize], resources[ResourceBlockSize];
+    memcpy(image, ScenarioImage, sizeof image);
+    memcpy(resources, ResourceBlock, sizeof resources);
+
+    startDialog();
+    typeInto(3, "9");
+    for (const EditField &f : EditFields)
+        typeInto(f.object, "12");
+    selectRadio(20, 19, 20);
+    selectRadio(34, 31, 34);
+    // A click whose mouse button is already up was released on the button.
+    EXPECT_EQ(CancelButtonProc(MSG_CLICK, &ScenarioDialog[69], 0) & D_CLOSE, D_CLOSE);
+    EXPECT_FALSE(scenarioDialogAccepted);
+    endDialog();
+
+    EXPECT_EQ(0, memcmp(image, ScenarioImage, sizeof image));
+    EXPECT_EQ(0, memcmp(resources, ResourceBlock, sizeof resources));
+    EXPECT_EQ(ScenarioNumber, 4);
+
+    // Cancel chosen from the keyboard cancels too.
+    startDialog();
+    typeInto(3, "9");
+    EXPECT_EQ(CancelButtonProc(MSG_KEY, &ScenarioDialog[69], 0) & D_CLOSE, D_CLOSE);
+    endDialog();
+    EXPECT_EQ(ScenarioNumber, 4);
+}
+
+TEST_F(ScenarioDialogTest, EndStoresTypedValuesWithTheirLowBits)
+{
+    struct Case {
+        int object;
+        const char *typed;
+        uint8_t *block;
+        int offset;
+        uint8_t low, high;  // high only for 16-bit fields
+        bool word;
+    };
+    const Case cases[] = {
+        {65, "-5", ScenarioImage, 27, 0xFB, 0x00, true},
+        {66, "40000", ScenarioImage, 29, 0x40, 0x9C, true},
+        {73, "-300", ResourceBlock, 0, 0xD4, 0xFF, true},
+        {74, "70000", ResourceBlock, 2, 0x70, 0x11, true},
+        {89, "abc", ResourceBlock, 14, 0, 0, true},
+        {7, "300", ScenarioImage, 0, 44, 0, false},
+        {8, " +12x", ScenarioImage, 1, 12, 0, false},
+        {44, "-1", ScenarioImage, 18, 0xFF, 0, false},
+        {48, "12", ScenarioImage, 23, 12, 0, false},
+        {82, "7", ResourceBlock, 4, 7, 0, false},
+        {87, "", ResourceBlock, 7, 0, 0, false},
+    };
+    fillWithPattern();
+    startDialog();
+    for (const Case &c : cases)
+        typeInto(c.object, c.typed);
+    typeInto(3, "  42");
+    EXPECT_EQ(ScenarioNumber, 0) << "the number changes only at the end";
+    endDialog();
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.block[c.offset], c.low) << "object " << c.object << " typed '" << c.typed << "'";
+        if (c.word) {
+            EXPECT_EQ(c.block[c.offset + 1], c.high) << "object " << c.object;
+        }
+    }
+    EXPECT_EQ(ScenarioNumber, 42);
+}
+
+TEST_F(ScenarioDialogTest, RadioChoicesAreStoredAtTheEnd)
+{
+    ScenarioImage[HeaderScenarioLocale] = 9;
+    startDialog();
+    selectRadio(19, 19, 20);
+    selectRadio(23, 22, 23);
+    selectRadio(26, 25, 26);
+    selectRadio(28, 28, 29);
+    selectRadio(34, 31, 34);
+    endDialog();
+    EXPECT_EQ(ScenarioImage[12], 1);
+    EXPECT_EQ(ScenarioImage[13], 0);
+    EXPECT_EQ(ScenarioImage[HeaderWeatherFront], 1);
+    EXPECT_EQ(ScenarioImage[HeaderAxisStance], 0);
+    EXPECT_EQ(ScenarioImage[HeaderAlliedStance], 1);
+    EXPECT_EQ(ScenarioImage[HeaderScenarioLocale], 3);
+}
+
+TEST_F(ScenarioDialogTest, CountryChosenInTheListGoesIntoTheClickedField)
+{
+    startDialog();
+    ScenarioDialog[17].d1 = 8;  // "Germany"
+    EXPECT_STREQ(CountryListGetter(8, nullptr), "Germany");
+    CountryEditProc(MSG_CLICK, &ScenarioDialog[8], 0);
+    EXPECT_EQ(textOf(8), "8");
+    EXPECT_EQ(textOf(7), "0");
+    endDialog();
+    EXPECT_EQ(ScenarioImage[1], 8);
+
+    // The list's choice stays for the next opening.
+    startDialog();
+    EXPECT_EQ(ScenarioDialog[17].d1, 8);
+    endDialog();
+}
+
+TEST_F(ScenarioDialogTest, VictoryTextListsAllTwentyEntries)
+{
+    VictoryHexList[0] = VictoryHex{3, 12, 8};
+    VictoryHexList[1] = VictoryHex{70, 53, 255};
+    VictoryHexList[19] = VictoryHex{-32768, 32767, 200};
+    startDialog();
+    std::string expected = "Victory Hexes\n  x, y, own\n  3,12,  8\n 70,53,  255\n";
+    for (int i = 2; i < 19; i++)
+        expected += " -1,-1,  0\n";
+    expected += " -32768,32767,  200\n";
+    EXPECT_EQ(textOf(90), expected);
+}
+
+// In the library's UTF-8 format a character may take 4 bytes: every field
+// must take its whole length of such characters without overrunning its
+// buffer (AddressSanitizer watches the buffers).
+TEST_F(ScenarioDialogTest, EditBuffersHoldTheirLengthInWideCharacters)
+{
+    ASSERT_EQ(get_uformat(), U_UTF8);
+    startDialog();
+    for (const EditField &f : EditFields) {
+        typeInto(f.object, "");
+        for (int i = 0; i < f.length + 2; i++)
+            ScenarioDialog[f.object].proc(MSG_UCHAR, &ScenarioDialog[f.object], 0x1F600);
+        EXPECT_EQ(ustrlen(static_cast<char *>(ScenarioDialog[f.object].dp)), f.length) << f.object;
+        EXPECT_EQ(strlen(static_cast<char *>(ScenarioDialog[f.object].dp)), size_t(4 * f.length));
+    }
+    endDialog();
+    EXPECT_EQ(ScenarioImage[0], 0);
+}
+
+TEST_F(ScenarioDialogTest, TableHoldsTheObjectsInTheirPlaces)
+{
+    ASSERT_EQ(ScenarioDialog[ScenarioDialogObjects].proc, nullptr);
+    const DIALOG &background = ScenarioDialog[0];
+    EXPECT_EQ(background.proc, ScenarioDialogProc);
+    EXPECT_EQ(background.w, 640);
+    EXPECT_EQ(background.h, 480);
+    EXPECT_EQ(background.bg, 69);
+
+    struct Row { int object, x, y, w; const char *text; };
+    const Row labels[] = {
+        {2, 5, 5, 68, "Scen #"},          {4, 27, 35, 68, "Countries"},      {18, 5, 155, 68, "Axis Icons Point"},
+        {21, 5, 200, 68, "Weather Front"}, {24, 5, 350, 68, "Axis Stance"},  {27, 5, 385, 68, "Allied Stance"},
+        {30, 5, 250, 68, "Scenario Local"}, {35, 345, 20, 68, "Number of Units"}, {47, 141, 5, 36, "Date"},
+        {51, 181, 20, 36, "(mm/dd/yr)"},  {60, 311, 155, 36, "AI Prestige Settings"},
+        {70, 311, 230, 36, "Starting Prestige"}, {75, 311, 290, 36, "Auxillary Transport"},
+        {78, 277, 320, 36, "Air #"},      {81, 277, 365, 36, "S/Type"},
+    };
+    for (const Row &r : labels) {
+        const DIALOG &d = ScenarioDialog[r.object];
+        EXPECT_EQ(d.proc, d_text_proc) << r.object;
+        EXPECT_EQ(d.x, r.x) << r.object;
+        EXPECT_EQ(d.y, r.y) << r.object;
+        EXPECT_EQ(d.w, r.w) << r.object;
+        EXPECT_EQ(d.fg, 74) << r.object;
+        EXPECT_STREQ(static_cast<const char *>(d.dp), r.text) << r.object;
+    }
+    const Row radios[] = {
+        {19, 5, 170, 100, "-->"},          {20, 73, 170, 100, "<--"},        {22, 5, 215, 200, "Yes"},
+        {23, 73, 215, 200, "No"},          {25, 5, 365, 300, "Offense"},     {26, 93, 365, 300, "Defense"},
+        {28, 5, 395, 310, "Offense"},      {29, 93, 395, 310, "Defense"},    {31, 5, 260, 400, "North Africa"},
+        {32, 5, 275, 400, "South Europe"}, {33, 5, 290, 400, "North Europe"}, {34, 5, 305, 400, "East Europe"},
+    };
+    for (const Row &r : radios) {
+        const DIALOG &d = ScenarioDialog[r.object];
+        EXPECT_EQ(d.proc, d_radio_proc) << r.object;
+        EXPECT_EQ(d.x, r.x) << r.object;
+        EXPECT_EQ(d.y, r.y) << r.object;
+        EXPECT_EQ(d.d1, r.w) << r.object;  // the group
+        EXPECT_STREQ(static_cast<const char *>(d.dp), r.text) << r.object;
+    }
+    for (const EditField &f : EditFields) {
+        const DIALOG &d = ScenarioDialog[f.object];
+        EXPECT_EQ(d.proc, f.object <= 16 ? CountryEditProc : d_edit_proc) << f.object;
+        EXPECT_EQ(d.d1, f.length) << f.object;
+        EXPECT_EQ(d.fg, 14) << f.object;
+        EXPECT_EQ(d.bg, 69) << f.object;
+    }
+    EXPECT_EQ(ScenarioDialog[3].d1, 7);
+    EXPECT_EQ(ScenarioDialog[82].w, 36);
+    EXPECT_EQ(ScenarioDialog[83].w, 48);
+    EXPECT_EQ(ScenarioDialog[1].flags, D_EXIT);
+    EXPECT_EQ(ScenarioDialog[69].proc, CancelButtonProc);
+    EXPECT_EQ(ScenarioDialog[69].flags, D_EXIT);
+    EXPECT_EQ(ScenarioDialog[17].proc, d_list_proc);
+    EXPECT_EQ(ScenarioDialog[17].dp, reinterpret_cast<void *>(CountryListGetter));
+    EXPECT_EQ(ScenarioDialog[90].proc, d_textbox_proc);
+    for (int i = 0; i < ScenarioDialogObjects; i++) {
+        EXPECT_EQ(ScenarioDialog[i].key, 0) << i;
+        EXPECT_EQ(ScenarioDialog[i].bg, 69) << i;
+        EXPECT_EQ(ScenarioDialog[i].h, i == 0 ? 480 : i == 17 ? 225 : i == 90 ? 192 : 15) << i;
+    }
+}
+
+// Object 0 clears the whole screen (clipped to nothing without a graphics
+// mode, so it is left out here); the others draw their texts.
+TEST_F(ScenarioDialogTest, FieldsAndVictoryBoxDraw)
+{
+    fillWithPattern();
+    startDialog();
+    for (int i = 1; i < ScenarioDialogObjects; i++)
+        ScenarioDialog[i].proc(MSG_DRAW, &ScenarioDialog[i], 0);
+    endDialog();
+    EXPECT_EQ(getpixel(canvas, 520, 100), 74);  // the victory box's frame
+}
