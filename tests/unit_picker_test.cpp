@@ -1,0 +1,407 @@
+// The unit picker driven through its procedures: the equipment list by
+// class and date, the clicks that change CurrentUnit, the statistics panel,
+// the selected-unit box, Set and the number fields.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dialogs/dialogs.h"
+#include "files/files.h"
+#include "tests/test_support.h"
+#include "tools/tools.h"
+
+namespace {
+
+enum { SetButton = 2, FirstClassRadio = 3, EquipmentList = 21, SelectedBox = 22, EquipmentField = 23,
+       TransportField = 24, CountryField = 25, CountryList = 26, AuxField = 27, AllUnits = 28, ByDate = 29 };
+
+class UnitPickerTest : public ::testing::Test {
+protected:
+    BITMAP *canvas = nullptr;
+    BITMAP *savedScreen = nullptr;
+
+    void SetUp() override
+    {
+        initAllegroWithoutDisplay();
+        canvas = create_bitmap(640, 480);
+        clear_to_color(canvas, 1);
+        savedScreen = screen;
+        screen = canvas;
+        gui_set_screen(canvas);
+        mouse_b = 0;
+        memset(EquipmentTable, 0, sizeof EquipmentTable);
+        equipmentCount = 0;
+        memset(ScenarioImage, 0, sizeof ScenarioImage);
+        CurrentUnit = UnitToPlace{};
+        UnitChoiceText = UnitChoiceTexts{"0", "0", "0", "0"};
+        UnitPickerDialog[EquipmentList].d1 = 0;
+        UnitPickerDialog[EquipmentList].d2 = 0;
+        UnitPickerDialog[CountryList].d1 = 0;
+        UnitPickerDialog[CountryList].d2 = 0;
+    }
+    void TearDown() override
+    {
+        gui_set_screen(nullptr);
+        screen = savedScreen;
+        destroy_bitmap(canvas);
+    }
+};
+
+EquipmentRecord &addRecord(const char *name, int unitClass, int month, int year, int endYear)
+{
+    EquipmentRecord &r = EquipmentTable[equipmentCount++];
+    snprintf(r.name, sizeof r.name, "%s", name);
+    r.unitClass = static_cast<uint8_t>(unitClass);
+    r.availMonth = static_cast<uint8_t>(month);
+    r.availYear = static_cast<uint8_t>(year);
+    r.endYear = static_cast<uint8_t>(endYear);
+    return r;
+}
+
+void fillSmallTable()
+{
+    addRecord("Rifles 39", ClassInfantry, 1, 39, 45);         // 0
+    addRecord("Tank May 40", ClassTank, 5, 40, 45);           // 1
+    addRecord("Tank Jul 40", ClassTank, 7, 40, 45);           // 2
+    addRecord("Tank to 43", ClassTank, 1, 39, 43);            // 3
+    addRecord("Rifles 40", ClassInfantry, 1, 40, 45);         // 4
+    addRecord("Lorry", ClassLandTransport, 1, 30, 50);        // 5
+    addRecord("Glider", ClassAirTransport, 1, 30, 50);        // 6
+    addRecord("Barge 42", ClassSeaTransport, 3, 42, 45);      // 7
+    addRecord("Fighter", ClassFighter, 1, 38, 45);            // 8
+    addRecord("Dive Bomber", ClassTacticalBomber, 1, 38, 45); // 9
+}
+
+void chooseRadio(int chosen, int first, int last)
+{
+    for (int i = first; i <= last; i++) {
+        if (i == chosen)
+            UnitPickerDialog[i].flags |= D_SELECTED;
+        else
+            UnitPickerDialog[i].flags &= ~D_SELECTED;
+    }
+}
+
+void chooseClass(int unitClass, bool allUnits)
+{
+    chooseRadio(FirstClassRadio + unitClass, FirstClassRadio, FirstClassRadio + UnitClassCount - 1);
+    chooseRadio(allUnits ? AllUnits : ByDate, AllUnits, ByDate);
+}
+
+void setScenarioDate(int month, int year)
+{
+    ScenarioImage[HeaderScenarioMonth] = static_cast<uint8_t>(month);
+    ScenarioImage[HeaderScenarioYear] = static_cast<uint8_t>(year);
+}
+
+std::vector<int> listedEquipment()
+{
+    int size = -1;
+    EXPECT_EQ(EquipmentListGetter(-1, &size), nullptr);
+    std::vector<int> listed;
+    for (int i = 0; i < size; i++) {
+        listed.push_back(UnitPickerList.entries[i].equipment);
+        EXPECT_STREQ(EquipmentListGetter(i, nullptr), UnitPickerList.entries[i].text);
+    }
+    return listed;
+}
+
+// A click on a visible row of a list, the mouse button already up so the
+// stock tracking loop returns at once.
+void clickRow(int object, int row)
+{
+    DIALOG *list = &UnitPickerDialog[object];
+    mouse_x = list->x + 5;
+    mouse_y = list->y + 2 + (row - list->d2) * text_height(font) + 1;
+    mouse_b = 0;
+    list->proc(MSG_CLICK, list, 0);
+}
+
+// True when the text, drawn at (x, y) in those colours, is what the canvas shows there.
+bool shows(BITMAP *canvas, int x, int y, const char *text, int fg, int bg)
+{
+    const int w = text_length(font, text), h = text_height(font);
+    BITMAP *expected = create_bitmap(w > 0 ? w : 1, h);
+    blit(canvas, expected, x, y, 0, 0, w, h);
+    textout_ex(expected, font, text, 0, 0, fg, bg);
+    bool same = true;
+    for (int py = 0; py < h && same; py++)
+        for (int px = 0; px < w && same; px++)
+            same = getpixel(expected, px, py) == getpixel(canvas, x + px, y + py);
+    destroy_bitmap(expected);
+    return same;
+}
+
+}  // namespace
+
+TEST_F(UnitPickerTest, ListFollowsClassAndScenarioDate)
+{
+    fillSmallTable();
+    struct Case {
+        int unitClass;
+        bool allUnits;
+        int month, year;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {ClassTank, false, 6, 40, {1, 3}},          // May 40 is in, July 40 not yet
+        {ClassTank, false, 7, 40, {1, 2, 3}},
+        {ClassTank, false, 1, 44, {1, 2, 3}},       // a record ending in 43 lasts to January 44
+        {ClassTank, false, 2, 44, {1, 2}},
+        {ClassTank, false, 4, 38, {}},
+        {ClassTank, true, 4, 38, {1, 2, 3}},        // "All Units" ignores every date
+        {ClassInfantry, true, 0, 0, {0, 4}},        // no "None" for a fighting class
+        {ClassLandTransport, false, 6, 40, {0, 5}}, // "None" first for the transports
+        {ClassAirTransport, true, 0, 0, {0, 6}},
+        {ClassSeaTransport, false, 6, 40, {0}},
+        {ClassAircraftCarrier, true, 0, 0, {}},
+    };
+    for (const Case &c : cases) {
+        chooseClass(c.unitClass, c.allUnits);
+        setScenarioDate(c.month, c.year);
+        EXPECT_EQ(listedEquipment(), c.expected) << "class " << c.unitClass << " date " << c.month << "/" << c.year;
+        EXPECT_EQ(PickerClass, c.unitClass);
+    }
+    chooseClass(ClassLandTransport, true);
+    listedEquipment();
+    EXPECT_STREQ(EquipmentListGetter(0, nullptr), "None");
+    EXPECT_STREQ(EquipmentListGetter(1, nullptr), "Lorry");
+}
+
+TEST_F(UnitPickerTest, ListHoldsEveryRecordOfTheLargestFile)
+{
+    for (int e = 0; e < MaxEquipment; e++)
+        addRecord("Lorry", ClassLandTransport, 1, 30, 50);
+    chooseClass(ClassLandTransport, true);
+    std::vector<int> listed = listedEquipment();
+    ASSERT_EQ(listed.size(), size_t(MaxPickerEntries));
+    EXPECT_EQ(listed.front(), 0);
+    EXPECT_EQ(listed[1], 0);
+    EXPECT_EQ(listed.back(), MaxEquipment - 1);
+
+    // A count beyond the table's capacity reads no further than the table.
+    equipmentCount = 100000;
+    EXPECT_EQ(listedEquipment().size(), size_t(MaxPickerEntries));
+}
+
+TEST_F(UnitPickerTest, ClickInTheListSetsTheFieldOfTheClass)
+{
+    fillSmallTable();
+    setScenarioDate(6, 40);
+    struct Case {
+        int unitClass;
+        int row;
+        int equipment, transport, auxTransport;
+    };
+    const Case cases[] = {
+        {ClassTank, 1, 3, 77, 77},            // the second tank listed, record 3
+        {ClassLandTransport, 1, 77, 5, 77},
+        {ClassLandTransport, 0, 77, 0, 77},   // "None"
+        {ClassAirTransport, 1, 77, 77, 6},    // the auxiliary transport, not the transport
+        {ClassSeaTransport, 0, 77, 77, 0},
+    };
+    for (const Case &c : cases) {
+        CurrentUnit.equipment = CurrentUnit.transport = CurrentUnit.auxTransport = 77;
+        chooseClass(c.unitClass, false);
+        clickRow(EquipmentList, c.row);
+        EXPECT_EQ(UnitPickerDialog[EquipmentList].d1, c.row);
+        EXPECT_EQ(CurrentUnit.equipment, c.equipment) << "class " << c.unitClass;
+        EXPECT_EQ(CurrentUnit.transport, c.transport) << "class " << c.unitClass;
+        EXPECT_EQ(CurrentUnit.auxTransport, c.auxTransport) << "class " << c.unitClass;
+    }
+    // An empty list: the click changes nothing and draws no panel.
+    clear_to_color(canvas, 1);
+    chooseClass(ClassAircraftCarrier, true);
+    UnitPickerDialog[EquipmentList].d1 = -1;
+    CurrentUnit.equipment = 77;
+    clickRow(EquipmentList, 0);
+    EXPECT_EQ(CurrentUnit.equipment, 77);
+    EXPECT_EQ(getpixel(canvas, 200, 458), 1);
+}
+
+TEST_F(UnitPickerTest, StatisticsPanelShowsTheRecord)
+{
+    fillSmallTable();
+    EquipmentRecord &bomber = EquipmentTable[9];
+    bomber.hardAttack = 7, bomber.softAttack = 12, bomber.airAttack = 3, bomber.navalAttack = 5;
+    bomber.groundDefence = 4, bomber.closeDefence = 2, bomber.airDefence = 9;
+    bomber.initiative = 6, bomber.range = 1, bomber.spotting = 2;
+    bomber.fuel = 60, bomber.ammo = 8, bomber.cost = 220, bomber.movement = 10, bomber.movementType = 6;
+    EquipmentTable[8].bomberRole = 0;
+    struct Case {
+        int equipment;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {9,
+         {"Unit: #  9 Dive Bomber     ", "HA: 7  SA:12  AA: 3 NA: 5", "GD: 4  CD: 2  AD: 9", "INI: 6  RNG: 1  SPT: 2",
+          "FUEL:60  AMMO: 8  COST:220", "MOV:10(6) Fighter/Bomber", "Avail:01/38"}},
+        {8,
+         {"Unit: #  8 Fighter         ", "HA: 0  SA: 0  AA: 0 NA: 0", "GD: 0  CD: 0  AD: 0", "INI: 0  RNG: 0  SPT: 0",
+          "FUEL: 0  AMMO: 0  COST: 0", "MOV: 0(0) ", "Avail:01/38"}},
+        {600,
+         {"Unit: #600                 ", "HA: 0  SA: 0  AA: 0 NA: 0", "GD: 0  CD: 0  AD: 0", "INI: 0  RNG: 0  SPT: 0",
+          "FUEL: 0  AMMO: 0  COST: 0", "MOV: 0(0) ", "Avail:00/00"}},
+    };
+    for (const Case &c : cases) {
+        clear_to_color(canvas, 1);
+        DrawUnitStats(c.equipment);
+        BITMAP *expected = create_bitmap(640, 480);
+        clear_to_color(expected, 1);
+        rectfill(expected, 195, 360, 415, 460, 33);
+        for (size_t i = 0; i < c.lines.size(); i++)
+            textout_ex(expected, font, c.lines[i].c_str(), 195, 360 + 15 * int(i), 14, -1);
+        int differences = 0;
+        for (int y = 350; y < 470; y++)
+            for (int x = 185; x < 425; x++)
+                differences += getpixel(expected, x, y) != getpixel(canvas, x, y);
+        destroy_bitmap(expected);
+        EXPECT_EQ(differences, 0) << "equipment " << c.equipment;
+    }
+}
+
+TEST_F(UnitPickerTest, ClassRadioEmptiesTheListSelection)
+{
+    fillSmallTable();
+    UnitPickerDialog[EquipmentList].d1 = 2;
+    UnitPickerDialog[EquipmentList].d2 = 1;
+    DIALOG *tankRadio = &UnitPickerDialog[FirstClassRadio + ClassTank];
+    tankRadio->proc(MSG_CLICK, tankRadio, 0);
+    EXPECT_EQ(UnitPickerDialog[EquipmentList].d1, -1);
+    EXPECT_EQ(UnitPickerDialog[EquipmentList].d2, 0);
+}
+
+TEST_F(UnitPickerTest, CountryClickChangesTheUnitAndSetShowsItsName)
+{
+    fillSmallTable();
+    CurrentUnit.equipment = 1;
+    CurrentUnit.transport = 5;
+    clickRow(CountryList, 8);
+    EXPECT_EQ(CurrentUnit.country, 8);
+    EXPECT_STREQ(UnitChoiceText.countryText, "0");
+
+    DIALOG *box = &UnitPickerDialog[SelectedBox];
+    box->proc(MSG_DRAW, box, 0);
+    EXPECT_TRUE(shows(canvas, 424, 32, "Selected Unit", 15, 0));
+    EXPECT_TRUE(shows(canvas, 424, 44, "Tank May 40", 15, 0));
+    EXPECT_TRUE(shows(canvas, 424, 80, "Lorry", 15, 0));
+    EXPECT_TRUE(shows(canvas, 424, 116, "None", 15, 0));  // the box names the country of countryText
+
+    CurrentUnit.auxTransport = 6;
+    DIALOG *set = &UnitPickerDialog[SetButton];
+    set->proc(MSG_CLICK, set, 0);
+    EXPECT_STREQ(UnitChoiceText.equipmentText, "1");
+    EXPECT_STREQ(UnitChoiceText.transportText, "5");
+    EXPECT_STREQ(UnitChoiceText.countryText, "8");
+    EXPECT_STREQ(UnitChoiceText.auxTransportText, "6");
+    EXPECT_EQ(set->flags & D_SELECTED, 0);
+    box->proc(MSG_DRAW, box, 0);
+    EXPECT_TRUE(shows(canvas, 424, 116, "Germany", 15, 0));
+
+    // A country code from a scenario file outside the table names nothing.
+    snprintf(UnitChoiceText.countryText, ChoiceTextSize, "%d", 99);
+    box->proc(MSG_DRAW, box, 0);
+    EXPECT_TRUE(shows(canvas, 424, 116, "       ", 38, 38));
+}
+
+TEST_F(UnitPickerTest, SetFromTheKeyboardCopiesTheUnitToo)
+{
+    CurrentUnit = UnitToPlace{-3, 2000000000, -2147483647 - 1, 300, 0, 0, 0, 0};
+    DIALOG *set = &UnitPickerDialog[SetButton];
+    set->proc(MSG_KEY, set, 0);
+    EXPECT_STREQ(UnitChoiceText.equipmentText, "-3");
+    EXPECT_STREQ(UnitChoiceText.transportText, "2000000000");
+    EXPECT_STREQ(UnitChoiceText.countryText, "300");
+    EXPECT_STREQ(UnitChoiceText.auxTransportText, "-2147483648");
+    EXPECT_EQ(set->flags & D_SELECTED, 0);
+}
+
+TEST_F(UnitPickerTest, NumberFieldsShowTheChoiceTextsAndTakeNoTyping)
+{
+    const struct { int object; char *text; } fields[] = {
+        {EquipmentField, UnitChoiceText.equipmentText},
+        {TransportField, UnitChoiceText.transportText},
+        {CountryField, UnitChoiceText.countryText},
+        {AuxField, UnitChoiceText.auxTransportText},
+    };
+    snprintf(UnitChoiceText.equipmentText, ChoiceTextSize, "123");
+    for (const auto &f : fields) {
+        DIALOG *d = &UnitPickerDialog[f.object];
+        d->dp = nullptr;
+        d->proc(MSG_START, d, 0);
+        EXPECT_EQ(d->dp, f.text) << f.object;
+        EXPECT_EQ(d->d1, 0);
+    }
+    DIALOG *field = &UnitPickerDialog[EquipmentField];
+    field->proc(MSG_UCHAR, field, '4');
+    EXPECT_STREQ(UnitChoiceText.equipmentText, "123");
+    field->proc(MSG_CHAR, field, KEY_BACKSPACE << 8);
+    EXPECT_STREQ(UnitChoiceText.equipmentText, "12");
+}
+
+TEST_F(UnitPickerTest, CountryNamesByCode)
+{
+    int size = 0;
+    EXPECT_EQ(CountryListGetter(-1, &size), nullptr);
+    EXPECT_EQ(size, CountryCount);
+    const struct { int code; const char *name; } names[] = {
+        {0, "None"}, {1, "Austria"}, {4, "Holland"}, {8, "Germany"}, {10, "United States"}, {13, "Italy"},
+        {18, "Rumania"}, {20, "Soviet Union"}, {23, "United Kingdom"}, {24, "Yugoslavia"}, {-1, ""}, {25, ""},
+    };
+    for (const auto &n : names) {
+        EXPECT_STREQ(countryName(n.code), n.name);
+        if (n.code >= 0 && n.code < CountryCount) {
+            EXPECT_STREQ(CountryListGetter(n.code, nullptr), n.name);
+        }
+    }
+}
+
+TEST_F(UnitPickerTest, TableHoldsTheObjectsInTheirPlaces)
+{
+    ASSERT_EQ(UnitPickerDialog[UnitPickerObjects].proc, nullptr);
+    const char *labels[UnitClassCount] = {"Infantry", "Tank", "Recon", "Anti-Tank", "Artillery", "Anti-Aircraft",
+                                          "Air Defense", "Fortification", "Fighter", "Tactical Bomber",
+                                          "Level Bomber", "Submarine", "Destroyer", "Capital Ship",
+                                          "Aircraft Carrier", "Land Transport", "Air Transport", "Sea Transport"};
+    for (int k = 0; k < UnitClassCount; k++) {
+        const DIALOG &radio = UnitPickerDialog[FirstClassRadio + k];
+        EXPECT_EQ(radio.proc, PickerRadioProc);
+        EXPECT_EQ(radio.x, 5);
+        EXPECT_EQ(radio.y, 20 + 20 * k);
+        EXPECT_EQ(radio.d1, 1);
+        EXPECT_STREQ(static_cast<const char *>(radio.dp), labels[k]);
+    }
+    struct Row { int object; int x, y, w, h, fg, bg, key, d1; };
+    const Row rows[] = {
+        {0, 0, 0, 0, 0, 0, 33, 0, 0},         {1, 590, 28, 45, 15, 15, 38, 0, 0},
+        {2, 590, 48, 45, 15, 15, 38, 0, 0},   {21, 205, 28, 180, 302, 15, 38, 0, -99},
+        {22, 420, 28, 140, 145, 15, 38, 0, 0}, {23, 430, 56, 36, 15, 4, 14, 4, 0},
+        {24, 430, 92, 36, 15, 4, 14, 4, 0},   {25, 430, 128, 36, 15, 4, 14, 4, 0},
+        {26, 420, 188, 140, 220, 15, 38, 3, -99}, {27, 430, 153, 36, 15, 4, 14, 3, 0},
+        {28, 205, 340, 10, 10, 15, 33, 0, 100}, {29, 300, 340, 10, 10, 15, 33, 0, 100},
+    };
+    for (const Row &r : rows) {
+        const DIALOG &d = UnitPickerDialog[r.object];
+        EXPECT_EQ(d.x, r.x) << r.object;
+        EXPECT_EQ(d.y, r.y) << r.object;
+        EXPECT_EQ(d.w, r.w) << r.object;
+        EXPECT_EQ(d.h, r.h) << r.object;
+        EXPECT_EQ(d.fg, r.fg) << r.object;
+        EXPECT_EQ(d.bg, r.bg) << r.object;
+        EXPECT_EQ(d.key, r.key) << r.object;
+        if (r.d1 != -99) {
+            EXPECT_EQ(d.d1, r.d1) << r.object;
+        }
+    }
+    EXPECT_EQ(UnitPickerDialog[0].proc, d_clear_proc);
+    EXPECT_EQ(UnitPickerDialog[1].proc, d_button_proc);
+    EXPECT_EQ(UnitPickerDialog[1].flags, D_EXIT);
+    EXPECT_STREQ(static_cast<const char *>(UnitPickerDialog[1].dp), "DONE");
+    EXPECT_EQ(UnitPickerDialog[2].proc, SetButtonProc);
+    EXPECT_EQ(UnitPickerDialog[21].dp, reinterpret_cast<void *>(EquipmentListGetter));
+    EXPECT_EQ(UnitPickerDialog[26].dp, reinterpret_cast<void *>(CountryListGetter));
+    EXPECT_STREQ(static_cast<const char *>(UnitPickerDialog[28].dp), "All Units");
+    EXPECT_STREQ(static_cast<const char *>(UnitPickerDialog[29].dp), "By Date");
+}
