@@ -1,0 +1,179 @@
+// The terrain brush dialog: its fields bound to the brush texts, the limit
+// of 4 typed characters, longer texts written by the terrain tool, and
+// multi-byte characters that must stay inside the 8-byte brush buffers.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "dialogs/dialogs.h"
+#include "tests/test_support.h"
+#include "tools/tools.h"
+
+namespace {
+
+const int FieldObjects[] = {3, 5, 7, 9, 11};
+
+class TerrainDialogTest : public ::testing::Test {
+protected:
+    BITMAP *canvas = nullptr;
+    BITMAP *savedScreen = nullptr;
+
+    void SetUp() override
+    {
+        initAllegroWithoutDisplay();
+        canvas = create_bitmap(640, 480);
+        savedScreen = screen;
+        screen = canvas;
+        gui_set_screen(canvas);
+        TerrainBrush = TerrainBrushTexts{"0", "0", "0", "0", "0"};
+    }
+    void TearDown() override
+    {
+        gui_set_screen(nullptr);
+        screen = savedScreen;
+        destroy_bitmap(canvas);
+    }
+};
+
+void startDialog()
+{
+    for (int i = 0; i < TerrainDialogObjects; i++)
+        TerrainDialog[i].proc(MSG_START, &TerrainDialog[i], 0);
+}
+
+void typeKeys(int object, const int *keys, int count)
+{
+    DIALOG *d = &TerrainDialog[object];
+    for (int i = 0; i < count; i++)
+        d->proc(MSG_UCHAR, d, keys[i]);
+}
+
+void backspace(int object, int times)
+{
+    DIALOG *d = &TerrainDialog[object];
+    for (int i = 0; i < times; i++)
+        d->proc(MSG_CHAR, d, KEY_BACKSPACE << 8);
+}
+
+}  // namespace
+
+TEST_F(TerrainDialogTest, FieldsEditTheBrushTextsInPlace)
+{
+    char *texts[] = {TerrainBrush.typeText, TerrainBrush.roadText, TerrainBrush.tileText, TerrainBrush.nameText,
+                     TerrainBrush.sideText};
+    for (int object : FieldObjects)
+        TerrainDialog[object].dp = nullptr;
+    startDialog();
+    for (int i = 0; i < 5; i++) {
+        EXPECT_EQ(TerrainDialog[FieldObjects[i]].dp, texts[i]);
+        EXPECT_STREQ(texts[i], "0");
+    }
+    const int keys[] = {'3', '7'};
+    typeKeys(7, keys, 2);
+    EXPECT_STREQ(TerrainBrush.tileText, "037");
+}
+
+TEST_F(TerrainDialogTest, TypingStopsAtFourCharactersAndLongerTextsStayWhole)
+{
+    snprintf(TerrainBrush.typeText, BrushTextSize, "12");
+    snprintf(TerrainBrush.roadText, BrushTextSize, "%d", -1000);
+    snprintf(TerrainBrush.tileText, BrushTextSize, "%d", -32768);
+    startDialog();
+    const int keys[] = {'a', 'b', 'c', 'd'};
+    typeKeys(3, keys, 4);
+    EXPECT_STREQ(TerrainBrush.typeText, "12ab");
+
+    typeKeys(5, keys, 4);
+    typeKeys(7, keys, 4);
+    EXPECT_STREQ(TerrainBrush.roadText, "-1000");
+    EXPECT_STREQ(TerrainBrush.tileText, "-32768");
+
+    // Shortened below 4 characters, the field takes typing again, up to 4.
+    backspace(7, 3);
+    EXPECT_STREQ(TerrainBrush.tileText, "-32");
+    typeKeys(7, keys, 4);
+    EXPECT_STREQ(TerrainBrush.tileText, "-32a");
+    EXPECT_STREQ(TerrainBrush.nameText, "0");
+}
+
+// The library's default text format is UTF-8, where the stock field's
+// limit of 4 characters could mean 16 bytes. Wide characters are taken
+// only while they fit: the buffers and their neighbours stay intact.
+TEST_F(TerrainDialogTest, WideCharactersNeverLeaveTheBrushBuffer)
+{
+    ASSERT_EQ(get_uformat(), U_UTF8);
+    const struct { int character; const char *expected; } cases[] = {
+        {0xE9, "\xC3\xA9\xC3\xA9\xC3\xA9"},                  // three of four fit
+        {0x20AC, "\xE2\x82\xAC\xE2\x82\xAC"},                // two
+        {0x1F600, "\xF0\x9F\x98\x80"},                       // one
+    };
+    for (const auto &c : cases) {
+        TerrainBrush = TerrainBrushTexts{"", "0", "0", "0", ""};
+        startDialog();
+        const int keys[] = {c.character, c.character, c.character, c.character};
+        typeKeys(3, keys, 4);
+        typeKeys(11, keys, 4);
+        EXPECT_STREQ(TerrainBrush.typeText, c.expected);
+        EXPECT_STREQ(TerrainBrush.sideText, c.expected);
+        EXPECT_STREQ(TerrainBrush.roadText, "0");
+        EXPECT_LE(strlen(TerrainBrush.sideText), size_t(BrushTextSize - 1));
+    }
+    // An ASCII character after a wide one still fits.
+    TerrainBrush = TerrainBrushTexts{"", "0", "0", "0", "0"};
+    startDialog();
+    const int mixed[] = {0xE9, 0xE9, 0xE9, '5'};
+    typeKeys(3, mixed, 4);
+    EXPECT_STREQ(TerrainBrush.typeText, "\xC3\xA9\xC3\xA9\xC3\xA9" "5");
+}
+
+TEST_F(TerrainDialogTest, FrameDrawsOverTheScreenWithoutText)
+{
+    clear_to_color(canvas, 1);
+    startDialog();
+    for (int i = 0; i < TerrainDialogObjects; i++)
+        TerrainDialog[i].proc(MSG_DRAW, &TerrainDialog[i], 0);
+    EXPECT_EQ(getpixel(canvas, 199, 199), 1);   // outside: the main screen stays
+    EXPECT_EQ(getpixel(canvas, 200, 200), 15);  // the frame
+    EXPECT_EQ(getpixel(canvas, 205, 300), 88);  // inside
+}
+
+TEST_F(TerrainDialogTest, TableHoldsTheObjectsInTheirPlaces)
+{
+    ASSERT_EQ(TerrainDialog[TerrainDialogObjects].proc, nullptr);
+    const DIALOG &frame = TerrainDialog[0];
+    EXPECT_EQ(frame.proc, TerrainFrameProc);
+    EXPECT_EQ(frame.x, 200);
+    EXPECT_EQ(frame.y, 200);
+    EXPECT_EQ(frame.w, 160);
+    EXPECT_EQ(frame.h, 150);
+    EXPECT_EQ(frame.bg, 88);
+    EXPECT_EQ(frame.dp, nullptr);
+    const DIALOG &done = TerrainDialog[1];
+    EXPECT_EQ(done.proc, d_button_proc);
+    EXPECT_EQ(done.flags, D_EXIT);
+    EXPECT_EQ(done.x, 250);
+    EXPECT_EQ(done.y, 320);
+    EXPECT_EQ(done.bg, 33);
+    EXPECT_STREQ(static_cast<const char *>(done.dp), "Done");
+    const char *labels[] = {"Type", "Road", "Tile#", "Name", "Side"};
+    for (int i = 0; i < 5; i++) {
+        const DIALOG &label = TerrainDialog[2 + 2 * i];
+        const DIALOG &field = TerrainDialog[3 + 2 * i];
+        EXPECT_EQ(label.proc, d_text_proc);
+        EXPECT_EQ(label.x, 210);
+        EXPECT_EQ(label.y, 210 + 15 * i);
+        EXPECT_EQ(label.bg, 88);
+        EXPECT_STREQ(static_cast<const char *>(label.dp), labels[i]);
+        EXPECT_EQ(field.proc, BrushFieldProc);
+        EXPECT_EQ(field.x, 274);
+        EXPECT_EQ(field.y, 210 + 15 * i);
+        EXPECT_EQ(field.w, 50);
+        EXPECT_EQ(field.bg, 33);
+        EXPECT_EQ(field.d1, 4);
+    }
+    for (int i = 0; i < TerrainDialogObjects; i++) {
+        EXPECT_EQ(TerrainDialog[i].fg, 15);
+        EXPECT_EQ(TerrainDialog[i].h, i == 0 ? 150 : 15);
+        EXPECT_EQ(TerrainDialog[i].key, 0);
+    }
+}
