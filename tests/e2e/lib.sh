@@ -1,0 +1,231 @@
+# Shared helpers of the end-to-end tests: each script sources this file and
+# calls e2e_init "$@" with the thessedit and thessdemo binaries. It gets a
+# scratch folder, a private Xvfb screen of 640 x 480 x 24 on a free display,
+# the editor started in a data folder, clicks spaced as the dialog manager
+# needs, screen captures and their pixels, and a clean-up that runs however
+# the script ends.
+
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+PIXELS="python3 $E2E_DIR/xwdpixels.py"
+XVFB_PID=
+EDITOR_PID=
+EDITOR_STATUS=
+WORK=
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "$WORK" ] && [ -f "$WORK/editor.out" ]; then
+        echo "--- editor stdout:" >&2
+        cat "$WORK/editor.out" >&2
+        echo "--- editor stderr:" >&2
+        cat "$WORK/editor.err" >&2
+    fi
+    exit 1
+}
+
+note() { echo "ok: $*"; }
+
+e2e_cleanup() {
+    if [ -n "$EDITOR_PID" ] && kill -0 "$EDITOR_PID" 2>/dev/null; then
+        kill "$EDITOR_PID" 2>/dev/null
+        sleep 0.2
+        kill -9 "$EDITOR_PID" 2>/dev/null
+    fi
+    if [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+    fi
+    if [ -n "$WORK" ] && [ -z "${E2E_KEEP:-}" ]; then
+        rm -rf "$WORK"
+    fi
+}
+
+# e2e_init THESSEDIT THESSDEMO
+e2e_init() {
+    [ $# -ge 2 ] || { echo "usage: $0 THESSEDIT THESSDEMO" >&2; exit 2; }
+    THESSEDIT=$(readlink -f "$1")
+    THESSDEMO=$(readlink -f "$2")
+    [ -x "$THESSEDIT" ] || { echo "no editor at $1" >&2; exit 2; }
+    [ -x "$THESSDEMO" ] || { echo "no demo writer at $2" >&2; exit 2; }
+    WORK=$(mktemp -d "${TMPDIR:-/tmp}/thess-e2e.XXXXXX")
+    trap e2e_cleanup EXIT
+    trap 'exit 130' INT TERM
+}
+
+# make_demo FOLDER: the demo data set in a new folder.
+make_demo() {
+    "$THESSDEMO" "$1" || fail "thessdemo could not write $1"
+}
+
+# Polls a command until it succeeds; poll SECONDS COMMAND...
+poll() {
+    local seconds=$1
+    shift
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.1
+    done
+}
+
+display_answers() { DISPLAY=":$1" xdotool getdisplaygeometry >/dev/null 2>&1; }
+
+# start_xvfb: a private X screen on the first free display from :90 on.
+start_xvfb() {
+    local n
+    for n in $(seq 90 140); do
+        [ -e "/tmp/.X$n-lock" ] && continue
+        [ -e "/tmp/.X11-unix/X$n" ] && continue
+        Xvfb ":$n" -screen 0 640x480x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+        XVFB_PID=$!
+        if poll 10 display_answers "$n"; then
+            export DISPLAY=":$n"
+            return 0
+        fi
+        # Lost a race for that display, or the server failed: try the next.
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+        XVFB_PID=
+    done
+    fail "no free X display for Xvfb"
+}
+
+editor_running() { [ -n "$EDITOR_PID" ] && kill -0 "$EDITOR_PID" 2>/dev/null; }
+
+# The main screen is drawn once its background shows at (0, 53) and the
+# editor still runs.
+main_screen_up() {
+    editor_running || return 0
+    screen_shows 0 53 8
+}
+
+# start_editor FOLDER [ARGUMENT]: runs thessedit in FOLDER and waits until
+# its main screen is drawn. On a 640 x 480 Xvfb screen without a window
+# manager its window covers the screen from (0, 0), so screen coordinates
+# are the editor's own.
+start_editor() {
+    local folder=$1
+    shift
+    (cd "$folder" && exec "$THESSEDIT" "$@") >"$WORK/editor.out" 2>"$WORK/editor.err" &
+    EDITOR_PID=$!
+    EDITOR_STATUS=
+    poll 20 main_screen_up || fail "the main screen was not drawn"
+    editor_running || { collect_status; fail "the editor ended at once with status $EDITOR_STATUS"; }
+    away
+}
+
+# The pointer goes to the bottom-right corner, where it hides nothing the
+# tests look at (the editor draws its pointer into the screen image).
+away() {
+    xdotool mousemove 620 470
+    sleep 0.1
+    xdotool mousemove 639 479
+    sleep 0.4
+}
+
+# capture FILE: the whole screen.
+capture() {
+    xwd -root -silent >"$1" || fail "xwd could not capture the screen"
+}
+
+screen_shows() {
+    capture "$WORK/poll.xwd"
+    $PIXELS is "$WORK/poll.xwd" "$1" "$2" "$3" >/dev/null
+}
+
+# expect_pixel FILE X Y INDEX [WHAT]
+expect_pixel() {
+    local out
+    out=$($PIXELS is "$1" "$2" "$3" "$4") || fail "${5:-pixel}: $out"
+}
+
+# click X Y [BUTTON]: moves there, clicks, and leaves the dialog manager the
+# time it takes to tell a click from a double click.
+click() {
+    xdotool mousemove "$1" "$2"
+    sleep 0.15
+    xdotool click "${3:-1}"
+    sleep 0.4
+}
+
+# press KEY...: keys go to the window under the pointer.
+press() {
+    xdotool key "$@"
+    sleep 0.2
+}
+
+type_text() {
+    xdotool type --delay 60 "$1"
+    sleep 0.2
+}
+
+collect_status() {
+    if [ -z "$EDITOR_STATUS" ] && [ -n "$EDITOR_PID" ]; then
+        wait "$EDITOR_PID"
+        EDITOR_STATUS=$?
+    fi
+}
+
+# wait_exit SECONDS: waits for the editor to end and sets EDITOR_STATUS.
+wait_exit() {
+    poll "$1" bash -c "! kill -0 $EDITOR_PID 2>/dev/null" || fail "the editor did not end within $1 s"
+    collect_status
+}
+
+# run_console FOLDER ARGUMENT...: runs the editor without a display, where it
+# must fail before it opens the screen; sets CONSOLE_OUT and CONSOLE_STATUS.
+run_console() {
+    local folder=$1
+    shift
+    # The x keeps trailing line breaks, which $( ) would strip.
+    CONSOLE_OUT=$(cd "$folder" && env -u DISPLAY timeout 20 "$THESSEDIT" "$@"; status=$?; printf x; exit $status)
+    CONSOLE_STATUS=$?
+    CONSOLE_OUT=${CONSOLE_OUT%x}
+}
+
+# Buttons of the right-hand column, by their top edge.
+button() {
+    local y
+    case $1 in
+    NEUT) y=170 ;; DPLY) y=190 ;; VICT) y=210 ;; OWNER) y=230 ;; TERR) y=250 ;; TILES) y=270 ;;
+    ENT) y=290 ;; STR) y=310 ;; EXP) y=330 ;; PLACE) y=350 ;; UNIT) y=370 ;; SCEN) y=390 ;;
+    LOAD) y=410 ;; SAVE) y=430 ;; EXIT) y=450 ;;
+    esac
+    click 612 $((y + 7))
+}
+
+# hex COLUMN ROW [BUTTON]: a click in the middle of a hex, the view at 0,0
+# (odd columns stand half a hex lower).
+hex() {
+    local x=$(($1 * 45 + 30)) y=$((54 + $2 * 50 + 25 + ($1 % 2) * 25))
+    # Arrive from inside the hex, so the hover test has found it before the click.
+    xdotool mousemove $((x - 3)) $((y - 3))
+    sleep 0.15
+    click "$x" "$y" "${3:-1}"
+}
+
+# replace_text X Y TEXT: clicks at the end of the edit field at (X, Y),
+# deletes what it holds and types TEXT; the pointer stays on the field,
+# which keeps the input focus that way.
+replace_text() {
+    click "$1" "$2"
+    xdotool key --delay 40 End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
+    sleep 0.2
+    type_text "$3"
+}
+
+saved_files_present() {
+    [ -f "$1/Game000.scn" ] && [ -f "$1/Map00.set" ] && [ -f "$1/Map00.stm" ]
+}
+
+# save_and_quit FOLDER: SAVE, wait for the three files, then Esc; the
+# editor must end with status 0.
+save_and_quit() {
+    button SAVE
+    poll 10 saved_files_present "$1" || fail "SAVE wrote no Game000.scn, Map00.set and Map00.stm"
+    sleep 0.5
+    xdotool mousemove 300 300
+    press Escape
+    wait_exit 10
+    [ "$EDITOR_STATUS" -eq 0 ] || fail "Esc ended the editor with status $EDITOR_STATUS"
+}
