@@ -4,6 +4,7 @@
 // its message on standard output and keeps the same text in ReaderMessage.
 // No reader trusts a count, offset or box value it finds in a file.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -13,6 +14,10 @@ struct BITMAP;
 
 // Text of the last failure a reader printed (empty after a success).
 extern char ReaderMessage[TextBufferSize];
+
+// Formats ReaderMessage; printReaderMessage puts it on standard output.
+void setReaderMessage(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void printReaderMessage();
 
 // ---- shape files -----------------------------------------------------------
 
@@ -119,6 +124,9 @@ int loadMap(int number);
 // could not be written (the old file is then unchanged).
 int saveMapSet(int number);
 int saveMapStm(int number);
+
+// "Map%02d.set" / "Map%02d.stm" for a number and extension ("set", "stm").
+void mapFileName(char *out, size_t size, int number, const char *extension);
 
 // ---- scenario file --------------------------------------------------------
 

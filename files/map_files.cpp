@@ -1,6 +1,221 @@
-// Map files (placeholder until the readers land).
+// The two map files: MapNN.set (a 123-byte header, then five planes of
+// per-hex values, row by row) and MapNN.stm (the terrain type of every hex).
+// Saves always begin with the game's own header template, patched with the
+// map size and the scenario number's digits.
 #include "files/files.h"
-uint8_t SetHeaderTemplate[SetHeaderSize];
-int loadMap(int) { return 20; }
-int saveMapSet(int) { return 1; }
-int saveMapStm(int) { return 1; }
+
+#include <cstring>
+
+#include "platform/platform.h"
+#include "view/view.h"
+
+uint8_t SetHeaderTemplate[SetHeaderSize] = {
+    0x01,
+    // 1-20: "..\dat\tacmap.shp"
+    '.', '.', '\\', 'd', 'a', 't', '\\', 't', 'a', 'c', 'm', 'a', 'p', '.', 's', 'h', 'p', 0, 0, 0,
+    // 21-40: "..\dat\tacmap.tgf"
+    '.', '.', '\\', 'd', 'a', 't', '\\', 't', 'a', 'c', 'm', 'a', 'p', '.', 't', 'g', 'f', 0, 0, 0,
+    // 41-60: "..\dat\map02.stm", the digits at 51 and 52
+    '.', '.', '\\', 'd', 'a', 't', '\\', 'm', 'a', 'p', '0', '2', '.', 's', 't', 'm', 0, 0, 0, 0,
+    // 61-80: "..\dat\mapconv.stg"
+    '.', '.', '\\', 'd', 'a', 't', '\\', 'm', 'a', 'p', 'c', 'o', 'n', 'v', '.', 's', 't', 'g', 0, 0,
+    // 81-100: "map02", the digits at 84 and 85
+    'm', 'a', 'p', '0', '2', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    // 101-104: width - 1 and height - 1 (21 x 18)
+    20, 0, 17, 0,
+    // 105-122
+    0, 1, 1, 0, 0, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 0,
+};
+
+enum {
+    MaxHexes = MaxMapColumns * MaxMapRows,
+    SetFileCapacity = SetHeaderSize + 7 * MaxHexes,
+    StmFileCapacity = 2 * MaxHexes,
+    SetWidthOffset = 101,
+    SetHeightOffset = 103,
+};
+
+// Whole files, read or built here (no allocation).
+static uint8_t SetFileBytes[SetFileCapacity];
+static uint8_t StmFileBytes[StmFileCapacity];
+
+void mapFileName(char *out, size_t size, int number, const char *extension)
+{
+    snprintf(out, size, "Map%02d.%s", number, extension);
+}
+
+// One plane of a file that was read: its offset and the bytes really read.
+struct PlaneReader {
+    const uint8_t *bytes;
+    size_t size;
+    size_t offset;
+    int width;
+};
+
+// Element (column, row) of an 8-bit plane; false when it lies past the end.
+static bool planeByte(const PlaneReader &plane, int column, int row, uint8_t &value)
+{
+    size_t at = plane.offset + size_t(row) * plane.width + column;
+    if (at >= plane.size)
+        return false;
+    value = plane.bytes[at];
+    return true;
+}
+
+static bool planeWord(const PlaneReader &plane, int column, int row, int16_t &value)
+{
+    size_t at = plane.offset + 2 * (size_t(row) * plane.width + column);
+    if (at + 1 >= plane.size)
+        return false;
+    value = int16_t(plane.bytes[at] | plane.bytes[at + 1] << 8);
+    return true;
+}
+
+// Reads the five planes in the game's order; elements past the end of the
+// file leave their fields as they were.
+static void readSetPlanes(size_t size)
+{
+    int width = mapGrid.width, height = mapGrid.height;
+    size_t hexes = size_t(width) * height;
+    PlaneReader names = {SetFileBytes, size, SetHeaderSize, width};
+    PlaneReader roads = {SetFileBytes, size, SetHeaderSize + 2 * hexes, width};
+    PlaneReader owners = {SetFileBytes, size, SetHeaderSize + 3 * hexes, width};
+    PlaneReader sides = {SetFileBytes, size, SetHeaderSize + 4 * hexes, width};
+    PlaneReader tiles = {SetFileBytes, size, SetHeaderSize + 5 * hexes, width};
+    for (int row = 0; row < height; row++)
+        for (int column = 0; column < width; column++)
+            planeWord(tiles, column, row, cellAt(column, row).tileIndex);
+    for (int row = 0; row < height; row++)
+        for (int column = 0; column < width; column++)
+            planeByte(owners, column, row, cellAt(column, row).ownerCountry);
+    for (int row = 0; row < height; row++)
+        for (int column = 0; column < width; column++)
+            planeWord(names, column, row, cellAt(column, row).nameIndex);
+    for (int row = 0; row < height; row++)
+        for (int column = 0; column < width; column++)
+            planeByte(sides, column, row, cellAt(column, row).side);
+    for (int row = 0; row < height; row++)
+        for (int column = 0; column < width; column++)
+            planeByte(roads, column, row, cellAt(column, row).roads);
+}
+
+static void readStm(FILE *file)
+{
+    size_t size = fread(StmFileBytes, 1, sizeof StmFileBytes, file);
+    PlaneReader terrain = {StmFileBytes, size, 0, mapGrid.width};
+    for (int row = 0; row < mapGrid.height; row++)
+        for (int column = 0; column < mapGrid.width; column++)
+            planeWord(terrain, column, row, cellAt(column, row).terrainType);
+}
+
+// Reads the .set file and, when it fits the grid, replaces the map with it.
+static int loadSet(int number)
+{
+    char name[32];
+    mapFileName(name, sizeof name, number, "set");
+    GameFile set(name);
+    if (!set) {
+        setReaderMessage("Couldn't open map file %s", name);
+        return 20;
+    }
+    size_t size = fread(SetFileBytes, 1, sizeof SetFileBytes, set.file);
+    if (size < SetHeightOffset + 2) {
+        // Without its dimensions the file says nothing usable about a map.
+        setReaderMessage("Map file %s is too short to hold a map", name);
+        return 20;
+    }
+    int width = (SetFileBytes[SetWidthOffset] | SetFileBytes[SetWidthOffset + 1] << 8) + 1;
+    int height = (SetFileBytes[SetHeightOffset] | SetFileBytes[SetHeightOffset + 1] << 8) + 1;
+    if (width > MaxMapColumns || height > MaxMapRows) {
+        setReaderMessage("Map file %s holds a %d x %d map, more than %d x %d", name, width, height,
+                         int(MaxMapColumns), int(MaxMapRows));
+        return MapTooLarge;
+    }
+    mapGrid.width = width;
+    mapGrid.height = height;
+    readSetPlanes(size);
+    return 0;
+}
+
+int loadMap(int number)
+{
+    ReaderMessage[0] = '\0';
+    if (int status = loadSet(number))
+        return status;
+    resetUnitSlots();
+    SetScrollLimits(mapGrid.width - 13, mapGrid.height - 8);
+
+    char name[32];
+    mapFileName(name, sizeof name, number, "stm");
+    GameFile stm(name);
+    if (!stm) {
+        setReaderMessage("Couldn't open stm file\n");
+        printReaderMessage();
+        return 25;
+    }
+    readStm(stm.file);
+    return 0;
+}
+
+static uint8_t *putWord(uint8_t *out, int16_t value)
+{
+    out[0] = uint8_t(uint16_t(value) & 0xff);
+    out[1] = uint8_t(uint16_t(value) >> 8);
+    return out + 2;
+}
+
+// Patches the size and the first two digits of ScenarioNumber into the
+// template; they stay there for the next save.
+static void patchSetHeader()
+{
+    SetHeaderTemplate[SetWidthOffset] = uint8_t((mapGrid.width - 1) & 0xff);
+    SetHeaderTemplate[SetHeightOffset] = uint8_t((mapGrid.height - 1) & 0xff);
+    char digits[16];
+    snprintf(digits, sizeof digits, "%02d", ScenarioNumber);
+    SetHeaderTemplate[51] = SetHeaderTemplate[84] = uint8_t(digits[0]);
+    SetHeaderTemplate[52] = SetHeaderTemplate[85] = uint8_t(digits[1]);
+}
+
+// Builds the .set file in SetFileBytes; returns its length.
+static size_t buildSetFile()
+{
+    patchSetHeader();
+    memcpy(SetFileBytes, SetHeaderTemplate, SetHeaderSize);
+    uint8_t *out = SetFileBytes + SetHeaderSize;
+    int columns = mapColumns(), rows = mapRows();
+    for (int row = 0; row < rows; row++)
+        for (int column = 0; column < columns; column++)
+            out = putWord(out, cellAt(column, row).nameIndex);
+    for (int row = 0; row < rows; row++)
+        for (int column = 0; column < columns; column++)
+            *out++ = cellAt(column, row).roads;
+    for (int row = 0; row < rows; row++)
+        for (int column = 0; column < columns; column++)
+            *out++ = cellAt(column, row).ownerCountry;
+    for (int row = 0; row < rows; row++)
+        for (int column = 0; column < columns; column++)
+            *out++ = cellAt(column, row).side;
+    for (int row = 0; row < rows; row++)
+        for (int column = 0; column < columns; column++)
+            out = putWord(out, cellAt(column, row).tileIndex);
+    return size_t(out - SetFileBytes);
+}
+
+int saveMapSet(int number)
+{
+    char name[32];
+    mapFileName(name, sizeof name, number, "set");
+    size_t size = buildSetFile();
+    return writeGameFile(name, SetFileBytes, size) ? 0 : 1;
+}
+
+int saveMapStm(int number)
+{
+    char name[32];
+    mapFileName(name, sizeof name, number, "stm");
+    uint8_t *out = StmFileBytes;
+    for (int row = 0; row < mapRows(); row++)
+        for (int column = 0; column < mapColumns(); column++)
+            out = putWord(out, cellAt(column, row).terrainType);
+    return writeGameFile(name, StmFileBytes, size_t(out - StmFileBytes)) ? 0 : 1;
+}

@@ -54,15 +54,25 @@ static bool writeAll(int fd, const uint8_t *data, size_t size)
 {
     while (size > 0) {
         ssize_t written = write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
             return false;
-        }
         data += written;
         size -= size_t(written);
     }
     return true;
+}
+
+// Makes the rename itself durable; a folder that cannot be synced does not
+// undo a save that is already in place.
+static void syncCurrentFolder()
+{
+    int folder = open(".", O_RDONLY | O_DIRECTORY);
+    if (folder < 0)
+        return;
+    fsync(folder);
+    close(folder);
 }
 
 bool writeGameFile(const char *name, const uint8_t *data, size_t size)
@@ -70,12 +80,18 @@ bool writeGameFile(const char *name, const uint8_t *data, size_t size)
     if (!name || !*name || strchr(name, '/'))
         return false;
     char target[256];
+    // mkstemp makes the file private; a new game file gets the usual
+    // permissions, a replaced one keeps those it had.
+    mode_t mask = umask(0);
+    umask(mask);
+    mode_t mode = 0666 & ~mask;
     if (findGameFile(name, target, sizeof target)) {
         // Root may write anything; the file's own bits say what the user meant.
         struct stat info;
         if (stat(target, &info) != 0 || (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
             access(target, W_OK) != 0)
             return false;
+        mode = info.st_mode & 07777;
     } else {
         snprintf(target, sizeof target, "%s", name);
     }
@@ -93,16 +109,16 @@ bool writeGameFile(const char *name, const uint8_t *data, size_t size)
     } else {
         ok = writeAll(fd, data, size) && fsync(fd) == 0;
     }
-    // mkstemp makes the file private; a game file gets the usual permissions.
-    mode_t mask = umask(0);
-    umask(mask);
     if (ok)
-        ok = fchmod(fd, 0666 & ~mask) == 0;
+        ok = fchmod(fd, mode) == 0;
     if (close(fd) != 0)
         ok = false;
     if (ok)
         ok = rename(temporary, target) == 0;
-    if (!ok)
+    if (!ok) {
         unlink(temporary);
-    return ok;
+        return false;
+    }
+    syncCurrentFolder();
+    return true;
 }
