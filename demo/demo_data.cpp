@@ -901,7 +901,7 @@ struct Place {
 // The towns of the map, west (Allied) to east (Axis), and the neutral one.
 const Place Places[] = {
     {"Port Averne", {6, 6}, TerrainPort, UnitedKingdom},   {"Dunmere", {12, 13}, TerrainCity, UnitedKingdom},
-    {"Calvoy", {6, 21}, TerrainPort, France},              {"Sainte-Orle", {15, 4}, TerrainTown, France},
+    {"Calvoy", {4, 21}, TerrainPort, France},              {"Sainte-Orle", {15, 4}, TerrainTown, France},
     {"Brevaux", {16, 20}, TerrainCity, France},            {"Lisle-Haut", {10, 27}, TerrainTown, Belgium},
     {"Kessenburg", {32, 5}, TerrainCity, Germany},         {"Orlitz", {28, 16}, TerrainCity, Germany},
     {"Halden", {36, 13}, TerrainTown, Germany},            {"Varnbruck", {24, 8}, TerrainTown, Germany},
@@ -1162,7 +1162,7 @@ void placeUnits(Scenario &s)
         unit("Quad Flak Carrier", Italy, 34, 21),
         unit("Falcon F2 Fighter", Italy, 34, 21, "", 8),
         unit("Bastion Bunker", Germany, 22, 13, "", 10, 0, 5),
-        unit("Sentinel Destroyer", Germany, 2, 13),
+        unit("Sentinel Destroyer", Germany, 1, 12),
     };
     s.allied = {
         unit("Line Rifles 39", UnitedKingdom, 12, 13, "Lorry 30cwt", 10, 0, 3),
@@ -1176,12 +1176,12 @@ void placeUnits(Scenario &s)
         unit("Bulwark Infantry Tk", France, 15, 18),
         unit("Hound Armored Car", France, 18, 16),
         unit("Redoubt Fort", France, 19, 14, "", 10, 0, 6),
-        unit("Skyguard 40mm", France, 16, 20),
+        unit("Skyguard 40mm", France, 15, 21),
         unit("Line Rifles 39", Belgium, 10, 27, "", 7),
-        unit("Swift Destroyer", UnitedKingdom, 3, 8),
+        unit("Swift Destroyer", UnitedKingdom, 3, 6),
         unit("Dauntless Battleship", UnitedKingdom, 1, 14),
         unit("Harbinger Carrier", UnitedKingdom, 1, 20),
-        unit("Convoy Steamer", UnitedKingdom, 4, 22),
+        unit("Convoy Steamer", UnitedKingdom, 2, 22),
     };
 }
 
