@@ -27,9 +27,10 @@ note() { echo "ok: $*"; }
 
 e2e_cleanup() {
     if [ -n "$EDITOR_PID" ] && kill -0 "$EDITOR_PID" 2>/dev/null; then
-        kill "$EDITOR_PID" 2>/dev/null
-        sleep 0.2
+        # The library turns a termination signal into an abort (and a core
+        # file); a plain kill leaves nothing behind.
         kill -9 "$EDITOR_PID" 2>/dev/null
+        { wait "$EDITOR_PID"; } 2>/dev/null
     fi
     if [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
         kill "$XVFB_PID" 2>/dev/null
@@ -140,11 +141,15 @@ expect_pixel() {
 }
 
 # click X Y [BUTTON]: moves there, clicks, and leaves the dialog manager the
-# time it takes to tell a click from a double click.
+# time it takes to tell a click from a double click. The button stays down
+# a moment: the dialog manager looks at the button state between its
+# updates, and a press released at once could fall between two looks.
 click() {
     xdotool mousemove "$1" "$2"
     sleep 0.15
-    xdotool click "${3:-1}"
+    xdotool mousedown "${3:-1}"
+    sleep 0.1
+    xdotool mouseup "${3:-1}"
     sleep 0.4
 }
 
@@ -204,7 +209,8 @@ hex() {
     click "$x" "$y" "${3:-1}"
 }
 
-# replace_text X Y TEXT: clicks at the end of the edit field at (X, Y),
+# replace_text X Y TEXT: clicks into the edit field at (X, Y) (near its left
+# end: labels standing over a field's right part take the click there),
 # deletes what it holds and types TEXT; the pointer stays on the field,
 # which keeps the input focus that way.
 replace_text() {
