@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The three dialogs driven by real clicks and typing on the demo scenario:
+# scenario settings (SCEN), the terrain brush (TERR) and its painting, the
+# unit picker (UNIT) and placing its unit with PLACE; then SAVE, and the
+# files must carry exactly the new values.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+start_xvfb
+make_demo "$WORK/demo"
+start_editor "$WORK/demo" 1
+
+# list_entry X Y INDEX: a click on entry INDEX of a list box whose top edge
+# is at Y (entries are one 8-pixel text line each, below a 2-pixel margin).
+list_entry() {
+    click "$1" $(($2 + 2 + $3 * 8 + 4))
+}
+
+# The scenario settings: a field of each kind.
+button SCEN
+dialog_open() { screen_shows 300 470 69; }
+poll 5 dialog_open || fail "SCEN opened no dialog"
+replace_text 77 12 7         # Scen #
+replace_text 185 12 6        # month
+replace_text 417 102 30      # Turns
+replace_text 383 252 1234    # Axis starting prestige
+list_entry 180 35 13         # Italy in the country list,
+click 135 72                 # into the first Allied country
+click 80 222                 # Weather Front "No"
+click 10 312                 # "East Europe"
+click 588 12                 # Done
+main_back() { screen_shows 0 53 8; }
+poll 5 main_back || fail "the scenario dialog did not close"
+note "scenario dialog"
+
+# The terrain brush, painted into one hex.
+button TERR
+terrain_open() { screen_shows 205 345 88; }
+poll 5 terrain_open || fail "TERR opened no dialog"
+replace_text 278 217 5       # Type
+replace_text 278 232 9       # Road
+replace_text 278 247 3       # Tile#
+replace_text 278 262 2       # Name
+replace_text 278 277 1       # Side
+click 275 327                # Done
+sleep 0.5
+hex 4 2                      # paint
+button TERR                  # end the terrain mode
+note "terrain dialog"
+
+# The unit picker: a tank with a halftrack of Germany, set and placed.
+button UNIT
+picker_open() { screen_shows 100 470 33; }
+poll 5 picker_open || fail "UNIT opened no picker"
+click 10 45                  # "Tank"
+list_entry 250 28 1          # its second record
+click 10 325                 # "Land Transport"
+list_entry 250 28 2          # its second record after "None"
+list_entry 460 188 8         # Germany
+click 612 55                 # Set
+click 612 35                 # DONE
+poll 5 main_back || fail "the unit picker did not close"
+button PLACE
+hex 5 5                      # an empty hex
+button PLACE
+note "unit picker and PLACE"
+
+save_and_quit "$WORK/demo"
+
+python3 - "$WORK/demo" "$E2E_DIR" <<'PY' || fail "the saved files do not carry the dialogs' values"
+import struct, sys
+folder = sys.argv[1]
+sys.path.insert(0, sys.argv[2])
+import gamefiles as g
+
+game_map = g.Map(folder + '/Map01.set', folder + '/Map01.stm')
+records = g.equipment(folder + '/thesequp.eqp')
+s = g.Scenario(folder + '/Game001.scn', game_map, records)
+
+h = s.header
+h[23] = 6          # month
+h[21] = 30         # turns
+h[1] = 13          # first Allied country: Italy
+h[16] = 1          # no weather front
+h[17] = 3          # East Europe
+resources = bytearray(s.resources)
+resources[0:2] = struct.pack('<H', 1234)
+s.resources = bytes(resources)
+
+i = game_map.at(4, 2)
+game_map.terrainType[i], game_map.roads[i], game_map.tileIndex[i] = 5, 9, 3
+game_map.nameIndex[i], game_map.side[i] = 2, 1
+
+def by_class(unit_class):
+    return [e for e, r in enumerate(records) if r['unitClass'] == unit_class and e > 0]
+
+tank, transport = by_class(1)[1], by_class(15)[1]
+assert s.unit_at(5, 5, False) is None
+s.units.append({'equipment': tank, 'transport': transport, 'country': 8, 'auxTransport': 0, 'x': 5, 'y': 5,
+                'strength': 10, 'entrenchment': 0, 'experience': 0, 'category': 0})
+# The .set header carries the scenario number the dialog set.
+sys.exit(0 if g.expect_saved(folder, s, game_map, 7) else 1)
+PY
