@@ -199,8 +199,11 @@ static void appendStatusLine(const char *format, ...)
 
 static void reportMapSave(bool saved, const char *extension)
 {
-    if (!saved)
-        appendStatusLine("Save of Map%02d.%s FAILED", 0, extension);
+    if (saved)
+        return;
+    char name[32];
+    mapFileName(name, sizeof name, 0, extension);
+    appendStatusLine("Save of %s FAILED", name);
 }
 
 // SAVE always writes number 0. A failed scenario file keeps the writer's
