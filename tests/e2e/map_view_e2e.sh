@@ -10,20 +10,36 @@ start_xvfb
 make_demo "$WORK/demo"
 start_editor "$WORK/demo" 1
 
-# expect_view CAPTURE LEFT TOP ground|air
-expect_view() {
-    local out
-    out=$($VIEW "$@") || fail "map window with the view at $2,$3 ($4): $out"
-}
-
 # shot NAME: a capture with the pointer out of the way.
 shot() {
     away
     capture "$WORK/$1.xwd"
 }
 
-shot start
-expect_view "$WORK/start.xwd" 0 0 ground
+# The window may take a moment to show what was drawn: each check takes a
+# fresh capture until it holds or a few seconds have passed.
+view_matches() {
+    shot "$1"
+    VIEW_PROBLEMS=$($VIEW "$WORK/$1.xwd" "$2" "$3" "$4")
+}
+
+# expect_view NAME LEFT TOP ground|air: capture NAME shows the map so.
+expect_view() {
+    poll 5 view_matches "$@" || fail "map window with the view at $2,$3 ($4): $VIEW_PROBLEMS"
+}
+
+same_as_start() {
+    shot "$1"
+    DIFFERENT=$($PIXELS differ "$WORK/start.xwd" "$WORK/$1.xwd" 0 54 554 479)
+    [ "$DIFFERENT" -eq 0 ]
+}
+
+# expect_start_picture NAME WHAT: capture NAME shows the first picture again.
+expect_start_picture() {
+    poll 5 same_as_start "$1" || fail "$2: $DIFFERENT pixels unlike the first picture"
+}
+
+expect_view start 0 0 ground
 grid=$($PIXELS count "$WORK/start.xwd" 0 54 554 479 3)
 [ "$grid" -gt 1000 ] || fail "only $grid pixels of the grid colour"
 expect_pixel "$WORK/start.xwd" 30 54 3 "top edge of hex 0,0"
@@ -31,34 +47,25 @@ expect_pixel "$WORK/start.xwd" 75 79 3 "top edge of hex 1,0"
 note "the map window shows the map at 0,0"
 
 click 414 39   # right arrow: two columns on
-shot right
-expect_view "$WORK/right.xwd" 2 0 ground
+expect_view right 2 0 ground
 changed=$($PIXELS differ "$WORK/start.xwd" "$WORK/right.xwd" 0 54 554 479)
 [ "$changed" -gt 10000 ] || fail "the right arrow changed only $changed pixels"
 click 186 39   # left arrow: back
-shot back
-changed=$($PIXELS differ "$WORK/start.xwd" "$WORK/back.xwd" 0 54 554 479)
-[ "$changed" -eq 0 ] || fail "the left arrow left $changed pixels unlike the first picture"
+expect_start_picture back "the left arrow"
 note "right and left arrows"
 
 click 571 413  # down arrow: one row on
-shot down
-expect_view "$WORK/down.xwd" 0 1 ground
+expect_view down 0 1 ground
 click 571 186  # up arrow: back
-shot up
-changed=$($PIXELS differ "$WORK/start.xwd" "$WORK/up.xwd" 0 54 554 479)
-[ "$changed" -eq 0 ] || fail "the up arrow left $changed pixels unlike the first picture"
+expect_start_picture up "the up arrow"
 note "down and up arrows"
 
 click 255 20   # "Air"
-shot air
-expect_view "$WORK/air.xwd" 0 0 air
+expect_view air 0 0 air
 changed=$($PIXELS differ "$WORK/start.xwd" "$WORK/air.xwd" 0 54 554 479)
 [ "$changed" -gt 0 ] || fail "the Air layer looks like the Ground layer"
 click 205 20   # "Gnd"
-shot ground
-changed=$($PIXELS differ "$WORK/start.xwd" "$WORK/ground.xwd" 0 54 554 479)
-[ "$changed" -eq 0 ] || fail "back on the Ground layer $changed pixels differ"
+expect_start_picture ground "back on the Ground layer"
 note "the layer radios"
 
 # Hover: the box is empty (no text inside its frame) until the pointer
