@@ -901,12 +901,12 @@ struct Place {
 // The towns of the map, west (Allied) to east (Axis), and the neutral one.
 const Place Places[] = {
     {"Port Averne", {6, 6}, TerrainPort, UnitedKingdom},   {"Dunmere", {12, 13}, TerrainCity, UnitedKingdom},
-    {"Calvoy", {4, 21}, TerrainPort, France},              {"Sainte-Orle", {15, 4}, TerrainTown, France},
+    {"Calvoy", {4, 21}, TerrainPort, France},              {"Sainte-Orle", {10, 2}, TerrainTown, France},
     {"Brevaux", {16, 20}, TerrainCity, France},            {"Lisle-Haut", {10, 27}, TerrainTown, Belgium},
     {"Kessenburg", {32, 5}, TerrainCity, Germany},         {"Orlitz", {28, 16}, TerrainCity, Germany},
     {"Halden", {36, 13}, TerrainTown, Germany},            {"Varnbruck", {24, 8}, TerrainTown, Germany},
     {"Castelmar", {34, 21}, TerrainTown, Italy},           {"Montval", {24, 27}, TerrainTown, Switzerland},
-    {"Hollin Field", {31, 10}, TerrainAirfield, 0},        {"Reedmoor Field", {13, 9}, TerrainAirfield, 0},
+    {"Hollin Field", {31, 10}, TerrainAirfield, 0},        {"Reedmoor Field", {11, 7}, TerrainAirfield, 0},
 };
 const int PlaceCount = int(sizeof Places / sizeof Places[0]);
 
@@ -950,7 +950,7 @@ Terrain naturalTerrain(int c, int r, int &name)
     }
     if (nearBlob(c, r, 34, 26, 7) || nearBlob(c, r, 29, 3, 2.5))
         return TerrainHills;
-    if (nearBlob(c, r, 9, 10, 2.5) || nearBlob(c, r, 21, 17, 3) || nearBlob(c, r, 38, 8, 2.2)) {
+    if (nearBlob(c, r, 9, 10, 2.5) || nearBlob(c, r, 7, 2, 1.6) || nearBlob(c, r, 21, 17, 3) || nearBlob(c, r, 38, 8, 2.2)) {
         name = NameWood;
         return nearBlob(c, r, 21, 17, 1.5) ? TerrainDenseForest : TerrainForest;
     }
@@ -1171,13 +1171,14 @@ void placeUnits(Scenario &s)
         unit("Warden Cruiser", UnitedKingdom, 14, 11),
         unit("Striker 2pdr Gun", UnitedKingdom, 17, 12, "Lorry 30cwt"),
         unit("Rampart 25pdr", UnitedKingdom, 13, 15, "Lorry 30cwt"),
-        unit("Hornet Mk I", UnitedKingdom, 13, 9),
+        unit("Hornet Mk I", UnitedKingdom, 11, 7),
         unit("Line Rifles 39", France, 16, 20, "", 10, 0, 3),
         unit("Bulwark Infantry Tk", France, 15, 18),
         unit("Hound Armored Car", France, 18, 16),
         unit("Redoubt Fort", France, 19, 14, "", 10, 0, 6),
         unit("Skyguard 40mm", France, 15, 21),
         unit("Line Rifles 39", Belgium, 10, 27, "", 7),
+        unit("Line Rifles 39", UnitedKingdom, 9, 5, "Lorry 30cwt", 9),
         unit("Swift Destroyer", UnitedKingdom, 3, 6),
         unit("Dauntless Battleship", UnitedKingdom, 1, 14),
         unit("Harbinger Carrier", UnitedKingdom, 1, 20),
