@@ -55,6 +55,8 @@ capture "$WORK/demo.xwd"
 check_main_screen "$WORK/demo.xwd"
 background=$($PIXELS count "$WORK/demo.xwd" 0 54 554 479 149)
 [ "$background" -lt 20000 ] || fail "the map window shows $background background pixels with a 40 x 30 map"
+# Above the first hex of column 1 no hex is drawn: the map background.
+expect_pixel "$WORK/demo.xwd" 60 60 149 "map background above column 1"
 grid=$($PIXELS count "$WORK/demo.xwd" 0 54 554 479 3)
 [ "$grid" -gt 1000 ] || fail "the map window shows only $grid pixels of the hex grid colour"
 note "main screen with the demo scenario"
