@@ -33,7 +33,6 @@ enum Colour : uint8_t {
     DeepGreen = 37,
     ShadowGreen = 38,
     LeafGreen = 36,
-    PaleGreen = 33,
     Olive = 190,
     YellowGreen = 79,
     Brown = 6,
@@ -45,7 +44,6 @@ enum Colour : uint8_t {
     WaveBlue = 244,
     DeepSea = 246,
     Khaki = 75,
-    KhakiDark = 78,
 };
 
 // ---- drawing on a 60 x 50 picture ---------------------------------------------
@@ -80,12 +78,6 @@ struct Canvas {
         if (clipToHexagon && !insideHexagon(x, y))
             return;
         picture.pixels[y][x] = colour;
-    }
-    uint8_t get(int x, int y) const
-    {
-        if (x < 0 || x >= Width || y < 0 || y >= Height)
-            return Clear;
-        return picture.pixels[y][x];
     }
     void rect(int x0, int y0, int x1, int y1, uint8_t colour)
     {
@@ -911,7 +903,7 @@ const Place Places[] = {
 const int PlaceCount = int(sizeof Places / sizeof Places[0]);
 
 // Names of the hex-name file: 0 is no name, then the places, then features.
-enum FeatureName { NameRiver = PlaceCount + 1, NameSea, NameHeights, NameWood, NameFen, NameCount };
+enum FeatureName { NameRiver = PlaceCount + 1, NameSea, NameHeights, NameWood, NameFen };
 const char *const FeatureNames[] = {"Aubrine River", "Gulf of Verens", "Kaltfels Heights", "Harrow Wood",
                                     "Mirewater Fen"};
 
