@@ -69,7 +69,23 @@ poll() {
     done
 }
 
-display_answers() { DISPLAY=":$1" xdotool getdisplaygeometry >/dev/null 2>&1; }
+# wait_for_own_display N: 0 once our Xvfb answers on display N, 1 when it
+# has ended (another server holds N) or has not answered in 10 s.
+wait_for_own_display() {
+    local deadline=$((SECONDS + 10))
+    while kill -0 "$XVFB_PID" 2>/dev/null; do
+        if DISPLAY=":$1" xdotool getdisplaygeometry >/dev/null 2>&1; then
+            # Answered: make sure it was ours and not a server that won a
+            # race for the same number.
+            sleep 0.2
+            kill -0 "$XVFB_PID" 2>/dev/null
+            return
+        fi
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.1
+    done
+    return 1
+}
 
 # start_xvfb: a private X screen on the first free display from :90 on.
 start_xvfb() {
@@ -79,11 +95,10 @@ start_xvfb() {
         [ -e "/tmp/.X11-unix/X$n" ] && continue
         Xvfb ":$n" -screen 0 640x480x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
         XVFB_PID=$!
-        if poll 10 display_answers "$n"; then
+        if wait_for_own_display "$n"; then
             export DISPLAY=":$n"
             return 0
         fi
-        # Lost a race for that display, or the server failed: try the next.
         kill "$XVFB_PID" 2>/dev/null
         wait "$XVFB_PID" 2>/dev/null
         XVFB_PID=
