@@ -1,4 +1,6 @@
 // Fuzzes the three shape file loaders with one input as all three files.
+#include <initializer_list>
+
 #include "files/files.h"
 #include "fuzz/fuzz_support.h"
 
