@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Editing with real clicks on the real buttons and hexes of the demo
-# scenario, then SAVE: Game000.scn, Map00.set and Map00.stm must hold
-# exactly the bytes the edits produce, computed here from the input files.
+# scenario (markers, owners, unit values, picking up and placing, a tile
+# picked from the tile set and painted), then SAVE: Game000.scn, Map00.set
+# and Map00.stm must hold exactly the bytes the edits produce, computed here
+# from the input files.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 start_xvfb
@@ -37,6 +39,13 @@ hex 0 5              # and put it down twice: as core,
 click 305 7          # ("Allied")
 hex 0 7              # and as allied
 button PLACE
+button TILES         # the tile set over the top-left corner:
+hex 5 2              # tile 16 x 2 + 5 picked, the map put back
+button TERR          # the brush now paints that tile
+click 275 327        # (Done)
+sleep 0.5
+hex 7 1
+button TERR
 save_and_quit "$WORK/demo"
 
 python3 - "$WORK/demo" "$E2E_DIR" <<'PY' || fail "the saved files are not what the edits make"
@@ -71,6 +80,10 @@ s.units.remove(submarine)
 for column, row, category in ((0, 5, 0), (0, 7, 2)):
     assert s.unit_at(column, row, False) is None
     s.units.append(dict(submarine, x=column, y=row, category=category))
+
+i = game_map.at(7, 1)
+game_map.terrainType[i], game_map.roads[i], game_map.tileIndex[i] = 0, 0, 37
+game_map.nameIndex[i], game_map.side[i] = 0, 0
 
 sys.exit(0 if g.expect_saved(folder, s, game_map, 1) else 1)
 PY
