@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The map window on the demo scenario: what it shows matches the map files,
 # the scenario and the pictures hex by hex; the arrows scroll and scroll
-# back to the same picture; "Air" shows the air units; the pointer over a
-# hex fills the hover box.
+# back to the same picture; "Air" shows the air units; LOAD shows the map
+# from its corner again; the pointer over a hex fills the hover box.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 VIEW="python3 $E2E_DIR/gamefiles.py view $WORK/demo 1"
@@ -67,6 +67,12 @@ changed=$($PIXELS differ "$WORK/start.xwd" "$WORK/air.xwd" 0 54 554 479)
 click 205 20   # "Gnd"
 expect_start_picture ground "back on the Ground layer"
 note "the layer radios"
+
+click 414 39   # away from the start,
+click 571 413
+button LOAD    # and LOAD reads scenario 1 again and shows it from 0,0
+expect_start_picture load "after LOAD"
+note "LOAD"
 
 # Hover: the box is empty (no text inside its frame) until the pointer
 # stands on a hex; then lines of text in colour 41 appear.
