@@ -4,7 +4,7 @@
 # the time all its threads used as a share of one core.
 #   bash bench/idle_cpu.sh BUILD_DIR [SECONDS]
 set -euo pipefail
-build=${1:?usage: idle_cpu.sh BUILD_DIR [SECONDS]}
+build=$(cd "${1:?usage: idle_cpu.sh BUILD_DIR [SECONDS]}" && pwd)
 seconds=${2:-20}
 
 display=""

@@ -35,7 +35,11 @@ bool canWaitOnDisplay()
         return false;
     if (!countingRounds)
         countingRounds = _unix_bg_man->register_func(countRound) == 0;
-    return countingRounds;
+    // While the X11 mouse is in its warped mode (for a while after the pointer
+    // was positioned, as at start-up), the background thread counts its own
+    // rounds to leave that mode and reads motion as relative moves: it must
+    // keep running, or the pointer would be placed wrongly.
+    return countingRounds && !_xwin.mouse_warped;
 }
 
 // Lets the background thread run at least one round, so that input already
@@ -49,23 +53,6 @@ void letBackgroundCatchUp()
         rest(1);
 }
 
-void sleepUntilDisplayStirs()
-{
-    _unix_bg_man->disable_interrupts();
-    XLockDisplay(_xwin.display);
-    bool queued = XEventsQueued(_xwin.display, QueuedAlready) > 0;
-    XUnlockDisplay(_xwin.display);
-    if (!queued) {
-        int fd = ConnectionNumber(_xwin.display);
-        fd_set readable;
-        FD_ZERO(&readable);
-        FD_SET(fd, &readable);
-        timeval timeout{0, LongestWaitMs * 1000};
-        select(fd + 1, &readable, nullptr, nullptr, &timeout);
-    }
-    _unix_bg_man->enable_interrupts();
-}
-
 struct InputState {
     int x, y, z, buttons;
     bool key;
@@ -75,6 +62,27 @@ struct InputState {
         return x == o.x && y == o.y && z == o.z && buttons == o.buttons && key == o.key;
     }
 };
+
+// Sleeps until the X server sends something, with the background thread
+// paused so that it does not wake either. Pausing waits for the thread to end
+// a round it is in, and that round may just have taken new input: then the
+// state differs from what the dialog saw, and there is no sleep.
+void sleepUntilDisplayStirs(const InputState &seen)
+{
+    _unix_bg_man->disable_interrupts();
+    XLockDisplay(_xwin.display);
+    bool queued = XEventsQueued(_xwin.display, QueuedAlready) > 0;
+    XUnlockDisplay(_xwin.display);
+    if (!queued && InputState::now().same(seen)) {
+        int fd = ConnectionNumber(_xwin.display);
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(fd, &readable);
+        timeval timeout{0, LongestWaitMs * 1000};
+        select(fd + 1, &readable, nullptr, nullptr, &timeout);
+    }
+    _unix_bg_man->enable_interrupts();
+}
 
 }  // namespace
 
@@ -97,7 +105,7 @@ int RunDialog(DIALOG *dialog, int focusObject)
         letBackgroundCatchUp();
         if (!InputState::now().same(last))
             continue;  // something arrived meanwhile: let the dialog see it
-        sleepUntilDisplayStirs();
+        sleepUntilDisplayStirs(last);
         letBackgroundCatchUp();
     }
     return shutdown_dialog(player);
