@@ -392,27 +392,27 @@ void drawCourses(Canvas &canvas, int mask, double radius, uint8_t edge, uint8_t 
     }
 }
 
-struct TileSpec {
+struct TileLook {
     Terrain terrain;
     int roads;
     int rivers;
-    bool operator==(const TileSpec &o) const
+    bool operator==(const TileLook &o) const
     {
         return terrain == o.terrain && roads == o.roads && rivers == o.rivers;
     }
 };
 
-Picture drawTile(const TileSpec &spec, int seed)
+Picture drawTile(const TileLook &look, int seed)
 {
     Canvas canvas;
-    drawTerrain(canvas, spec.terrain, seed);
-    if (spec.rivers)
-        drawCourses(canvas, spec.rivers, 2.0, DeepSea, SeaBlue);
-    if (spec.roads)
-        drawCourses(canvas, spec.roads, 1.5, DarkBrown, RoadBrown);
-    if (spec.terrain == TerrainCity)
+    drawTerrain(canvas, look.terrain, seed);
+    if (look.rivers)
+        drawCourses(canvas, look.rivers, 2.0, DeepSea, SeaBlue);
+    if (look.roads)
+        drawCourses(canvas, look.roads, 1.5, DarkBrown, RoadBrown);
+    if (look.terrain == TerrainCity)
         drawBuildings(canvas, 9, seed);
-    if (spec.terrain == TerrainTown)
+    if (look.terrain == TerrainTown)
         drawBuildings(canvas, 4, seed);
     return canvas.picture;
 }
@@ -420,32 +420,32 @@ Picture drawTile(const TileSpec &spec, int seed)
 // The tile set: every kind of ground, then roads and rivers on grass for
 // each pair of sides, then whatever combinations the map needs.
 struct TileSet {
-    std::vector<TileSpec> specs;
+    std::vector<TileLook> looks;
 
     TileSet()
     {
         for (int t = 0; t < TerrainKinds; t++)
-            specs.push_back({Terrain(t), 0, 0});
+            looks.push_back({Terrain(t), 0, 0});
         for (int kind = 0; kind < 2; kind++)
             for (int a = 0; a < SideCount; a++)
                 for (int b = a + 1; b < SideCount; b++) {
                     int mask = (1 << a) | (1 << b);
-                    specs.push_back(kind == 0 ? TileSpec{TerrainGrass, mask, 0} : TileSpec{TerrainGrass, 0, mask});
+                    looks.push_back(kind == 0 ? TileLook{TerrainGrass, mask, 0} : TileLook{TerrainGrass, 0, mask});
                 }
     }
-    int indexOf(const TileSpec &spec)
+    int indexOf(const TileLook &look)
     {
-        for (size_t i = 0; i < specs.size(); i++)
-            if (specs[i] == spec)
+        for (size_t i = 0; i < looks.size(); i++)
+            if (looks[i] == look)
                 return int(i);
-        specs.push_back(spec);
-        return int(specs.size() - 1);
+        looks.push_back(look);
+        return int(looks.size() - 1);
     }
     std::vector<ShapeImage> images() const
     {
         std::vector<ShapeImage> result;
-        for (size_t i = 0; i < specs.size(); i++)
-            result.push_back(encodePicture(drawTile(specs[i], int(i) * 7 + 3)));
+        for (size_t i = 0; i < looks.size(); i++)
+            result.push_back(encodePicture(drawTile(looks[i], int(i) * 7 + 3)));
         return result;
     }
 };
