@@ -214,6 +214,40 @@ TEST_F(ScenarioDialogTest, CancelKeepsEverythingWhateverWasEdited)
     EXPECT_EQ(ScenarioNumber, 4);
 }
 
+// The button is held for a few polls of the stock tracking loop, then released.
+static int heldPolls;
+static int fakeMouseButton() { return heldPolls-- > 0 ? 1 : 0; }
+
+TEST_F(ScenarioDialogTest, CancelDraggedOffTheButtonCancelsNothing)
+{
+    DIALOG *cancel = &ScenarioDialog[69];
+    struct Case {
+        int x, y;
+        bool closes;
+    };
+    const Case cases[] = {
+        {cancel->x + 5, cancel->y + 5, true},     // released on the button
+        {cancel->x - 40, cancel->y + 5, false},   // dragged off and released beside it
+    };
+    int (*realMouseButton)() = gui_mouse_b;
+    gui_mouse_b = fakeMouseButton;
+    for (const Case &c : cases) {
+        ScenarioNumber = 4;
+        startDialog();
+        typeInto(3, "9");
+        mouse_x = c.x;
+        mouse_y = c.y;
+        heldPolls = 3;
+        const int result = CancelButtonProc(MSG_CLICK, cancel, 0);
+        EXPECT_EQ((result & D_CLOSE) != 0, c.closes) << c.x;
+        EXPECT_EQ(scenarioDialogAccepted, !c.closes) << c.x;
+        EXPECT_EQ(cancel->flags & D_SELECTED, 0) << c.x;
+        endDialog();
+        EXPECT_EQ(ScenarioNumber, c.closes ? 4 : 9) << "a later Done stores what was typed";
+    }
+    gui_mouse_b = realMouseButton;
+}
+
 TEST_F(ScenarioDialogTest, EndStoresTypedValuesWithTheirLowBits)
 {
     struct Case {
