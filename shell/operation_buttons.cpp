@@ -328,12 +328,23 @@ static int selectedOperationButton()
     return -1;
 }
 
-static int endOperation(int object)
+static bool modeShowsOutlines(int mode)
 {
-    if (object == ObjDplyButton || object == ObjNeutButton || object == ObjVictButton) {
-        DrawMap();  // EditMode is ModeNone now: the outlines go
-        RedrawMapWindow();
-    }
+    return mode == ModeVictory || mode == ModeDeployment || mode == ModeNeutral;
+}
+
+// EditMode is ModeNone now: the outlines of the marking modes go.
+static void removeOutlines()
+{
+    DrawMap();
+    RedrawMapWindow();
+}
+
+static int endOperation(int object, int endedMode)
+{
+    if (object == ObjDplyButton || object == ObjNeutButton || object == ObjVictButton ||
+        modeShowsOutlines(endedMode))
+        removeOutlines();
     DIALOG *button = &MainDialog[object];
     button->flags &= ~D_SELECTED;
     ShowPickOperation();
@@ -354,11 +365,16 @@ int OperationButtonProc(int msg, DIALOG *d, int c)
 {
     if (msg != MSG_CLICK)
         return d_button_proc(msg, d, c);
+    // A marking mode whose button was let go elsewhere ends here too; its
+    // outlines must not stay on the map into the next operation.
+    int endedMode = EditMode;
     EditMode = ModeNone;
     EndTilePicking();
     int active = selectedOperationButton();
     if (active >= 0)
-        return endOperation(active);
+        return endOperation(active, endedMode);
+    if (modeShowsOutlines(endedMode))
+        removeOutlines();
     int object = operationObject(d);
     if (object >= 0 && !startOperation(object, d))
         return D_O_K;

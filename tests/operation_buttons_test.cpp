@@ -254,6 +254,38 @@ TEST_F(OperationButtons, EachModeShowsItsInstructions)
     EXPECT_TRUE(dialogsRun.empty());
 }
 
+// A marking mode whose button was let go elsewhere shows no selected
+// button; the click that ends it must still take its outlines off the map.
+TEST_F(OperationButtons, OutlinesGoWhenAMarkingModeEndsWithoutItsButtonShown)
+{
+    MapBuffer = create_bitmap(MapBufferWidth, MapBufferHeight);
+    HexHighlight = MakeHexHighlight();
+    cellAt(5, 4).isVictory = 1;
+    cellAt(6, 4).isDeployment = 1;
+    cellAt(7, 4).side = SideNeutral;
+    auto outlinePixels = [] {
+        int count = 0;
+        for (int y = 0; y < MapBufferHeight; y++)
+            for (int x = 0; x < MapBufferWidth; x++)
+                count += getpixel(MapBuffer, x, y) == 4;
+        return count;
+    };
+    for (int marking : {ObjVictButton, ObjDplyButton, ObjNeutButton}) {
+        for (int next : {ObjStrButton, ObjTerrButton, ObjUnitButton}) {
+            SCOPED_TRACE(std::to_string(marking) + " then " + std::to_string(next));
+            click(marking, Elsewhere);
+            ASSERT_TRUE(selectedButtons().empty());
+            EXPECT_GT(outlinePixels(), 0);
+            click(next, OverButton);
+            EXPECT_EQ(outlinePixels(), 0);
+            click(next, OverButton);  // ends the next operation again
+        }
+    }
+    destroy_bitmap(HexHighlight);
+    destroy_bitmap(MapBuffer);
+    HexHighlight = MapBuffer = nullptr;
+}
+
 TEST_F(OperationButtons, PlaceLoadsTheUnitFromTheChoiceTexts)
 {
     snprintf(UnitChoiceText.equipmentText, ChoiceTextSize, "17");
