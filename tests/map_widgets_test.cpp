@@ -72,6 +72,9 @@ void hoverOver(int screenColumn, int screenRow)
     UpdateHover(screenXOf(screenColumn), screenYOf(screenColumn, screenRow));
 }
 
+bool pollHeld = false;
+int heldForOnePoll() { return pollHeld ? (pollHeld = false, 1) : 0; }
+
 int click(int object)
 {
     DIALOG &d = MainDialog[object];
@@ -411,18 +414,42 @@ TEST_F(MapWidgets, LayerRadiosSwitchTheShownLayerAndRedraw)
     mapGrid.cells[0][0].groundUnit = int16_t(addUnit(TankEquipment, 0, CategoryCore));
     mapGrid.cells[0][0].airUnit = int16_t(addUnit(FighterEquipment, 0, CategoryCore));
 
+    // The stock radio follows the pointer while the button is held: one poll
+    // held, then released over the radio or beside it.
+    // The stock radio redraws itself through object_message, which needs screen.
+    int (*stockMouseB)() = gui_mouse_b;
+    gui_mouse_b = heldForOnePoll;
+    BITMAP *stockScreen = screen;
+    screen = guiScreen;
     struct Step {
-        int radio, layer, colour;
+        int radio;
+        bool releasedOver;
+        int layer, colour;
     };
-    const Step steps[] = {{ObjAirRadio, LayerAir, 101}, {ObjAirRadio, LayerAir, 101}, {ObjGroundRadio, LayerGround, 100}};
+    const Step steps[] = {{ObjAirRadio, true, LayerAir, 101},
+                          {ObjAirRadio, true, LayerAir, 101},
+                          {ObjGroundRadio, false, LayerAir, 101},
+                          {ObjGroundRadio, true, LayerGround, 100}};
     for (const Step &s : steps) {
         clear_to_color(guiScreen, 0);
+        mouse_x = s.releasedOver ? MainDialog[s.radio].x + 2 : 300;
+        mouse_y = s.releasedOver ? MainDialog[s.radio].y + 2 : 300;
+        pollHeld = true;
         click(s.radio);
+        // Without a running dialog the group's other radio is not cleared by
+        // the stock broadcast; do it here as the dialog manager would.
+        int other = s.radio == ObjAirRadio ? ObjGroundRadio : ObjAirRadio;
+        if (MainDialog[s.radio].flags & D_SELECTED)
+            MainDialog[other].flags &= ~D_SELECTED;
         EXPECT_EQ(MapLayer, s.layer);
+        EXPECT_EQ((MainDialog[s.radio].flags & D_SELECTED) != 0, s.releasedOver);
         EXPECT_EQ(getpixel(MapBuffer, 30, 25), s.colour);
         // The map window shows the new buffer at (0, 54).
         EXPECT_EQ(getpixel(guiScreen, 30, 54 + 25), s.colour);
     }
+    gui_mouse_b = stockMouseB;
+    screen = stockScreen;
+    mouse_x = mouse_y = 0;
     unitIconCount = 0;
     UnitIconBitmaps[0] = UnitIconBitmaps[1] = nullptr;
     destroy_bitmap(icons[0]);

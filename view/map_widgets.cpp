@@ -306,15 +306,21 @@ int RowSliderProc(int msg, DIALOG *d, int c)
     return D_O_K;
 }
 
+// The shown layer follows the radio that ends selected, so that radios and map
+// always agree: a press let go beside the radio keeps the old layer, and a
+// radio chosen from the keyboard switches the layer as a click does. Every
+// click redraws the map, also on the radio already selected.
 int LayerRadioProc(int msg, DIALOG *d, int c)
 {
-    if (msg == MSG_CLICK) {
-        MapLayer = d == &MainDialog[ObjAirRadio] ? LayerAir : LayerGround;
-        showNewView();
-    }
     if (msg == MSG_DRAW && !canDraw())
         return D_O_K;
-    return d_radio_proc(msg, d, c);
+    int result = d_radio_proc(msg, d, c);
+    if (msg == MSG_CLICK || msg == MSG_KEY) {
+        if (d->flags & D_SELECTED)
+            MapLayer = d == &MainDialog[ObjAirRadio] ? LayerAir : LayerGround;
+        showNewView();
+    }
+    return result;
 }
 
 int HoverBoxProc(int msg, DIALOG *d, int c) { return textBoxProc(msg, d, c); }
