@@ -71,8 +71,10 @@ static int openScreen()
 // Steps 12 to 15: the shared bitmaps and the dialog colours.
 static void makeMainScreenBitmaps()
 {
+    // Should memory run out, the widgets draw nothing rather than crash.
     MapBuffer = create_bitmap(MapBufferWidth, MapBufferHeight);
-    clear_to_color(MapBuffer, MapBackgroundColour);
+    if (MapBuffer)
+        clear_to_color(MapBuffer, MapBackgroundColour);
     DrawMap();
     MainDialog[ObjMapWindow].dp = MapBuffer;
     for (int direction = 0; direction < 4; direction++) {
