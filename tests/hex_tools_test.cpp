@@ -37,14 +37,12 @@ void setBrush(const char *type, const char *road, const char *tile, const char *
 
 class HexTools : public ::testing::Test {
 protected:
-    BITMAP *screenImage = nullptr;
+    MemoryScreen display;
+    BITMAP *screenImage = display.bitmap;
 
     void SetUp() override
     {
         initAllegroWithoutDisplay();
-        screenImage = create_bitmap(640, 480);
-        gui_set_screen(screenImage);
-        screen = screenImage;  // object_message draws on the screen
         resetModel();
     }
     void resetModel()
@@ -67,9 +65,6 @@ protected:
         EndTilePicking();
         EditMode = ModeNone;
         MainDialog[ObjTilesButton].flags &= ~D_SELECTED;
-        gui_set_screen(nullptr);
-        screen = nullptr;
-        destroy_bitmap(screenImage);
     }
 };
 

@@ -62,52 +62,17 @@ std::vector<int> selectedButtons()
     return selected;
 }
 
-bool sameCell(const HexCell &a, const HexCell &b)
-{
-    return a.terrainType == b.terrainType && a.ownerCountry == b.ownerCountry && a.isVictory == b.isVictory &&
-           a.roads == b.roads && a.side == b.side && a.isDeployment == b.isDeployment &&
-           a.tileIndex == b.tileIndex && a.nameIndex == b.nameIndex && a.airUnit == b.airUnit &&
-           a.groundUnit == b.groundUnit;
-}
-
-bool sameGrid(const MapGrid &a, const MapGrid &b)
-{
-    if (a.width != b.width || a.height != b.height)
-        return false;
-    for (int column = 0; column < MaxMapColumns; column++)
-        for (int row = 0; row < MaxMapRows; row++)
-            if (!sameCell(a.cells[column][row], b.cells[column][row]))
-                return false;
-    return true;
-}
-
-bool sameUnits(const UnitTable &a, const UnitTable &b)
-{
-    if (a.unitCount != b.unitCount)
-        return false;
-    for (int i = 0; i < MaxUnits; i++) {
-        const UnitSlot &x = a.slots[i], &y = b.slots[i];
-        if (x.equipment != y.equipment || x.transport != y.transport || x.country != y.country ||
-            x.auxTransport != y.auxTransport || x.x != y.x || x.y != y.y || x.strength != y.strength ||
-            x.entrenchment != y.entrenchment || x.experience != y.experience || x.category != y.category)
-            return false;
-    }
-    return true;
-}
-
 int16_t tileOf(int column, int row) { return int16_t(1000 + column * 100 + row); }
 
 class OperationButtons : public ::testing::Test {
 protected:
-    BITMAP *screenImage = nullptr;
+    MemoryScreen display;
+    BITMAP *screenImage = display.bitmap;
     int (*stockMouseB)() = nullptr;
 
     void SetUp() override
     {
         initAllegroWithoutDisplay();
-        screenImage = create_bitmap(640, 480);
-        gui_set_screen(screenImage);
-        screen = screenImage;  // object_message draws on the screen
         stockMouseB = gui_mouse_b;
         gui_mouse_b = heldForSomePolls;
         RunModalDialog = recordDialog;
@@ -132,9 +97,6 @@ protected:
         RunModalDialog = RunDialog;
         gui_mouse_b = stockMouseB;
         mouse_x = mouse_y = 0;
-        gui_set_screen(nullptr);
-        screen = nullptr;
-        destroy_bitmap(screenImage);
     }
     static void newMap(int width, int height)
     {

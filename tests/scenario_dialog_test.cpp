@@ -15,16 +15,12 @@ namespace {
 
 class ScenarioDialogTest : public ::testing::Test {
 protected:
-    BITMAP *canvas = nullptr;
-    BITMAP *savedScreen = nullptr;
+    MemoryScreen display;
+    BITMAP *canvas = display.bitmap;
 
     void SetUp() override
     {
         initAllegroWithoutDisplay();
-        canvas = create_bitmap(640, 480);
-        savedScreen = screen;
-        screen = canvas;
-        gui_set_screen(canvas);
         mouse_b = 0;
         memset(ScenarioImage, 0, sizeof ScenarioImage);
         memset(ResourceBlock, 0, sizeof ResourceBlock);
@@ -34,9 +30,6 @@ protected:
     }
     void TearDown() override
     {
-        gui_set_screen(nullptr);
-        screen = savedScreen;
-        destroy_bitmap(canvas);
     }
 };
 

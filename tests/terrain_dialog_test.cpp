@@ -15,23 +15,16 @@ const int FieldObjects[] = {3, 5, 7, 9, 11};
 
 class TerrainDialogTest : public ::testing::Test {
 protected:
-    BITMAP *canvas = nullptr;
-    BITMAP *savedScreen = nullptr;
+    MemoryScreen display;
+    BITMAP *canvas = display.bitmap;
 
     void SetUp() override
     {
         initAllegroWithoutDisplay();
-        canvas = create_bitmap(640, 480);
-        savedScreen = screen;
-        screen = canvas;
-        gui_set_screen(canvas);
         TerrainBrush = TerrainBrushTexts{"0", "0", "0", "0", "0"};
     }
     void TearDown() override
     {
-        gui_set_screen(nullptr);
-        screen = savedScreen;
-        destroy_bitmap(canvas);
     }
 };
 

@@ -1,6 +1,8 @@
 // Helpers shared by the unit tests.
 #include "tests/test_support.h"
 
+#include "model/model.h"
+
 #include <allegro.h>
 #include <cerrno>
 #include <climits>
@@ -68,4 +70,54 @@ std::vector<uint8_t> readBytes(const std::string &path)
         bytes.push_back(uint8_t(c));
     fclose(file);
     return bytes;
+}
+
+MemoryScreen::MemoryScreen()
+{
+    initAllegroWithoutDisplay();
+    bitmap = create_bitmap(640, 480);
+    clear_to_color(bitmap, 0);
+    previous = screen;
+    screen = bitmap;
+    gui_set_screen(bitmap);
+}
+
+MemoryScreen::~MemoryScreen()
+{
+    gui_set_screen(nullptr);
+    screen = previous;
+    destroy_bitmap(bitmap);
+}
+
+static bool sameCell(const HexCell &a, const HexCell &b)
+{
+    return a.terrainType == b.terrainType && a.ownerCountry == b.ownerCountry && a.isVictory == b.isVictory &&
+           a.roads == b.roads && a.side == b.side && a.isDeployment == b.isDeployment &&
+           a.tileIndex == b.tileIndex && a.nameIndex == b.nameIndex && a.airUnit == b.airUnit &&
+           a.groundUnit == b.groundUnit;
+}
+
+bool sameGrid(const MapGrid &a, const MapGrid &b)
+{
+    if (a.width != b.width || a.height != b.height)
+        return false;
+    for (int column = 0; column < MaxMapColumns; column++)
+        for (int row = 0; row < MaxMapRows; row++)
+            if (!sameCell(a.cells[column][row], b.cells[column][row]))
+                return false;
+    return true;
+}
+
+bool sameUnits(const UnitTable &a, const UnitTable &b)
+{
+    if (a.unitCount != b.unitCount)
+        return false;
+    for (int i = 0; i < MaxUnits; i++) {
+        const UnitSlot &x = a.slots[i], &y = b.slots[i];
+        if (x.equipment != y.equipment || x.transport != y.transport || x.country != y.country ||
+            x.auxTransport != y.auxTransport || x.x != y.x || x.y != y.y || x.strength != y.strength ||
+            x.entrenchment != y.entrenchment || x.experience != y.experience || x.category != y.category)
+            return false;
+    }
+    return true;
 }

@@ -6,6 +6,8 @@
 #include <vector>
 
 struct BITMAP;
+struct MapGrid;
+struct UnitTable;
 
 // Installs Allegro with no system driver (memory bitmaps only); idempotent.
 void initAllegroWithoutDisplay();
@@ -21,3 +23,19 @@ struct ScratchFolder {
 
 bool writeBytes(const std::string &path, const std::vector<uint8_t> &bytes);
 std::vector<uint8_t> readBytes(const std::string &path);
+
+// A 640 x 480 memory bitmap standing in for the screen while it lives: the
+// dialog procedures draw on it (gui_set_screen) and object_message, which
+// hides the pointer on screen, finds it there. Installs Allegro first.
+struct MemoryScreen {
+    BITMAP *bitmap;
+    BITMAP *previous;
+    MemoryScreen();
+    ~MemoryScreen();
+    MemoryScreen(const MemoryScreen &) = delete;
+    MemoryScreen &operator=(const MemoryScreen &) = delete;
+};
+
+// Field by field comparisons of the whole grid and the whole unit table.
+bool sameGrid(const MapGrid &a, const MapGrid &b);
+bool sameUnits(const UnitTable &a, const UnitTable &b);

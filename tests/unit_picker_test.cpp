@@ -19,17 +19,13 @@ enum { SetButton = 2, FirstClassRadio = 3, EquipmentList = 21, SelectedBox = 22,
 
 class UnitPickerTest : public ::testing::Test {
 protected:
-    BITMAP *canvas = nullptr;
-    BITMAP *savedScreen = nullptr;
+    MemoryScreen display;
+    BITMAP *canvas = display.bitmap;
 
     void SetUp() override
     {
         initAllegroWithoutDisplay();
-        canvas = create_bitmap(640, 480);
         clear_to_color(canvas, 1);
-        savedScreen = screen;
-        screen = canvas;
-        gui_set_screen(canvas);
         mouse_b = 0;
         memset(EquipmentTable, 0, sizeof EquipmentTable);
         equipmentCount = 0;
@@ -43,9 +39,6 @@ protected:
     }
     void TearDown() override
     {
-        gui_set_screen(nullptr);
-        screen = savedScreen;
-        destroy_bitmap(canvas);
     }
 };
 
