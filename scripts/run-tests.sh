@@ -15,6 +15,6 @@ cmake --build "$top/build-asan" -j"$jobs"
 
 status=0
 ctest --test-dir "$top/build" -j"$jobs" --output-on-failure || status=1
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$top/build-asan" -j"$jobs" --output-on-failure || status=1
 exit $status
