@@ -20,19 +20,6 @@ namespace {
 
 const int RandomRounds = 300;
 
-// writeBytes of the test support passes a null pointer for an empty file.
-void writeFileOrEmpty(const std::string &path, const std::vector<uint8_t> &bytes)
-{
-    if (bytes.empty()) {
-        FILE *file = fopen(path.c_str(), "wb");
-        if (file)
-            fclose(file);
-        return;
-    }
-    writeBytes(path, bytes);
-}
-
-
 // Each round changes one to four bytes of the file to random values.
 std::vector<uint8_t> damaged(const std::vector<uint8_t> &bytes, std::mt19937 &random)
 {
@@ -116,7 +103,7 @@ TEST_F(DamagedFiles, ShapeFiles)
     for (const Loader &loader : loaders) {
         SCOPED_TRACE(loader.file);
         forEachDamage(bytes, 1234, [&](const std::vector<uint8_t> &variant, bool truncated) {
-            writeFileOrEmpty(loader.file, variant);
+            writeBytes(loader.file, variant);
             testing::internal::CaptureStdout();
             int status = loader.load();
             testing::internal::GetCapturedStdout();
@@ -142,7 +129,7 @@ TEST_F(DamagedFiles, EquipmentAndNames)
         records[i].layer = uint8_t(i % 2);
     }
     forEachDamage(demo::equipmentFileBytes(records), 99, [](const std::vector<uint8_t> &variant, bool truncated) {
-        writeFileOrEmpty("thesequp.eqp", variant);
+        writeBytes("thesequp.eqp", variant);
         testing::internal::CaptureStdout();
         int status = loadEquipment();
         testing::internal::GetCapturedStdout();
@@ -153,7 +140,7 @@ TEST_F(DamagedFiles, EquipmentAndNames)
     });
     std::vector<std::string> names = {"Alpha", "Twenty characters!!!", "", "Omega"};
     forEachDamage(demo::hexNameFileBytes(names), 7, [](const std::vector<uint8_t> &variant, bool) {
-        writeFileOrEmpty("Mapnames.str", variant);
+        writeBytes("Mapnames.str", variant);
         EXPECT_EQ(loadHexNames(), 0);
         for (int i = 0; i < MaxHexNames; i++)
             ASSERT_LE(strlen(hexName(i)), size_t(NameSize));
@@ -181,7 +168,7 @@ TEST_F(DamagedFiles, MapFiles)
     std::vector<uint8_t> set = demo::mapSetBytes(map, 0), stm = demo::mapStmBytes(map);
     writeBytes("Map00.stm", stm);
     forEachDamage(set, 5, [](const std::vector<uint8_t> &variant, bool truncated) {
-        writeFileOrEmpty("Map00.set", variant);
+        writeBytes("Map00.set", variant);
         clearGrid();
         mapGrid.width = mapGrid.height = 0;
         int status = loadMap(0);
@@ -197,7 +184,7 @@ TEST_F(DamagedFiles, MapFiles)
     });
     writeBytes("Map00.set", set);
     forEachDamage(stm, 6, [](const std::vector<uint8_t> &variant, bool) {
-        writeFileOrEmpty("Map00.stm", variant);
+        writeBytes("Map00.stm", variant);
         EXPECT_EQ(loadMap(0), 0);
         expectModelInvariants();
     });
@@ -222,7 +209,7 @@ TEST_F(DamagedFiles, ScenarioFiles)
     std::vector<uint8_t> bytes = demo::scenarioFileBytes(s);
     ScenarioNumber = 0;
     forEachDamage(bytes, 77, [](const std::vector<uint8_t> &variant, bool truncated) {
-        writeFileOrEmpty("Game000.scn", variant);
+        writeBytes("Game000.scn", variant);
         clearGrid();
         ASSERT_EQ(loadMap(0), 0);
         unitTable.unitCount = 0;

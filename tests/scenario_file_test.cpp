@@ -19,19 +19,6 @@ namespace {
 
 enum { Ground = 1, Air = 2, OddLayer = 3 };
 
-// writeBytes of the test support passes a null pointer for an empty file.
-void writeFileOrEmpty(const std::string &path, const std::vector<uint8_t> &bytes)
-{
-    if (bytes.empty()) {
-        FILE *file = fopen(path.c_str(), "wb");
-        if (file)
-            fclose(file);
-        return;
-    }
-    writeBytes(path, bytes);
-}
-
-
 demo::Unit unit(int equipment, int x, int y, int country = 4)
 {
     demo::Unit u;
@@ -381,7 +368,7 @@ TEST_F(ScenarioFile, MissingAndDamagedFilesChangeNothingButTheImage)
     std::vector<uint8_t> full = demo::scenarioFileBytes(s);
     for (size_t length : {full.size() - 1, size_t(119 + 4 * 5 + 3), size_t(125), size_t(117), size_t(0)}) {
         SCOPED_TRACE(length);
-        writeFileOrEmpty("Game002.scn", std::vector<uint8_t>(full.begin(), full.begin() + length));
+        writeBytes("Game002.scn", std::vector<uint8_t>(full.begin(), full.begin() + length));
         testing::internal::CaptureStdout();
         EXPECT_EQ(LoadScenario(), ScenarioTruncated);
         std::string printed = testing::internal::GetCapturedStdout();
