@@ -123,6 +123,8 @@ static void applyCode(ShapePen &pen, FILE *file)
     }
 }
 
+enum { MaxImageCodes = 1 << 16 };
+
 void decodeShape(BITMAP *bitmap, FILE *file, int32_t imageOffset, const ShapeHeader &header)
 {
     // A negative offset points at no image: nothing to draw.
@@ -139,10 +141,14 @@ void decodeShape(BITMAP *bitmap, FILE *file, int32_t imageOffset, const ShapeHea
     }
     pen.lineStart = header.boxLeft >= 0 ? header.boxLeft : 0;
     pen.column = pen.lineStart;
-    // Past row 49 nothing more can be drawn, whatever boxBottom says.
+    // Past row 49 nothing more can be drawn, whatever boxBottom says. A 60 x
+    // 50 image needs a few thousand code bytes at most; a damaged file that
+    // pads one with codes that draw nothing is not followed past MaxImageCodes,
+    // so a hostile file cannot stall start-up.
+    int codes = 0;
     do
         applyCode(pen, file);
-    while (pen.row <= lastRow && pen.row < ShapeHeight);
+    while (pen.row <= lastRow && pen.row < ShapeHeight && ++codes < MaxImageCodes);
 }
 
 // What differs between the three shape files.

@@ -160,6 +160,26 @@ TEST_F(ShapeFiles, HostileBoxesAndOffsetsFinishQuicklyAndDrawOnlyInside)
     EXPECT_EQ(opaqueRows(TileBitmaps[1], first, last), 0);
 }
 
+TEST_F(ShapeFiles, PaddingThatDrawsNothingIsNotFollowedForever)
+{
+    // Skips of 0 pixels draw nothing and never end the line; a valid image
+    // needs a few thousand code bytes at most. A run just after some padding
+    // still draws; one behind a megabyte of padding is not reached.
+    std::vector<uint8_t> shortPadding;
+    for (int i = 0; i < 1000; i++)
+        shortPadding.insert(shortPadding.end(), {1, 0});
+    shortPadding.insert(shortPadding.end(), {2, 3});
+    ASSERT_EQ(loadOne(image(0, 0, 0, shortPadding)), 0);
+    EXPECT_EQ(getpixel(TileBitmaps[0], 0, 0), 3);
+
+    std::vector<uint8_t> longPadding;
+    for (int i = 0; i < 500000; i++)
+        longPadding.insert(longPadding.end(), {1, 0});
+    longPadding.insert(longPadding.end(), {2, 3});
+    ASSERT_EQ(loadOne(image(0, 0, 0, longPadding)), 0);
+    EXPECT_EQ(getpixel(TileBitmaps[0], 0, 0), 0);
+}
+
 TEST_F(ShapeFiles, ACountBeyondTheFileLoadsEmptyImages)
 {
     std::vector<uint8_t> bytes = demo::shapeFileBytes({image(0, 0, 0, {2, 3})});
