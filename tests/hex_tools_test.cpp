@@ -47,11 +47,7 @@ protected:
     }
     void resetModel()
     {
-        clearGrid();
-        mapGrid.width = 20;
-        mapGrid.height = 20;
-        resetUnitSlots();
-        unitTable = UnitTable{};
+        freshMap(20, 20);
         memset(ScenarioImage, 0, sizeof ScenarioImage);
         ScenarioImage[HeaderCountries] = 8;      // first Axis country
         ScenarioImage[HeaderCountries + 1] = 21;  // first Allied country

@@ -75,15 +75,6 @@ void installEquipment()
         EquipmentTable[e].iconIndex = uint16_t(e);
 }
 
-void emptyMap(int width, int height)
-{
-    memset(&mapGrid, 0, sizeof mapGrid);
-    mapGrid.width = width;
-    mapGrid.height = height;
-    resetUnitSlots();
-    memset(&unitTable, 0, sizeof unitTable);
-}
-
 int addUnit(int equipment)
 {
     UnitSlot slot = {};
@@ -97,7 +88,7 @@ int addUnit(int equipment)
 // deployment and side markers spread over it.
 void fillVariedMap(int width, int height)
 {
-    emptyMap(width, height);
+    freshMap(width, height);
     for (int c = 0; c < width; c++)
         for (int r = 0; r < height; r++) {
             HexCell &cell = mapGrid.cells[c][r];
@@ -215,7 +206,7 @@ protected:
     {
         installPictures();
         installEquipment();
-        emptyMap(0, 0);
+        freshMap(0, 0);
         ViewOrigin = {0, 0};
         EditMode = ModeNone;
         MapLayer = LayerGround;
@@ -273,7 +264,7 @@ TEST_F(MapRender, WholePictureMatchesTheReferenceModel)
 
 TEST_F(MapRender, BoxesSitOnTheHexGeometry)
 {
-    emptyMap(20, 15);
+    freshMap(20, 15);
     mapGrid.cells[0][0].tileIndex = 1;
     mapGrid.cells[1][0].tileIndex = 2;
     mapGrid.cells[0][1].tileIndex = 3;
@@ -310,7 +301,7 @@ TEST_F(MapRender, MapSmallerThanTheWindowLeavesTheRestBackground)
 
 TEST_F(MapRender, OnlyTheShownLayersUnitAppears)
 {
-    emptyMap(20, 15);
+    freshMap(20, 15);
     mapGrid.cells[2][2].groundUnit = int16_t(addUnit(1));
     mapGrid.cells[2][2].airUnit = int16_t(addUnit(3));
     const int iconX = 2 * 45 + 30, iconY = 2 * 50 + 20;
@@ -324,7 +315,7 @@ TEST_F(MapRender, OnlyTheShownLayersUnitAppears)
 
 TEST_F(MapRender, OwnerFlagHasAVictoryForm)
 {
-    emptyMap(20, 15);
+    freshMap(20, 15);
     HexCell &cell = mapGrid.cells[2][2];
     cell.ownerCountry = 3;
     cell.groundUnit = int16_t(addUnit(1));
@@ -338,7 +329,7 @@ TEST_F(MapRender, OwnerFlagHasAVictoryForm)
 
 TEST_F(MapRender, OutlinesOnlyInTheirModesAndOnlyOnMarkedHexes)
 {
-    emptyMap(20, 15);
+    freshMap(20, 15);
     mapGrid.cells[1][1].isVictory = 1;
     mapGrid.cells[2][1].isDeployment = 1;
     mapGrid.cells[3][1].side = SideNeutral;
@@ -371,7 +362,7 @@ TEST_F(MapRender, OutlinesOnlyInTheirModesAndOnlyOnMarkedHexes)
 
 TEST_F(MapRender, IndexesNamingNoPictureDrawNothing)
 {
-    emptyMap(20, 15);
+    freshMap(20, 15);
     mapGrid.cells[0][0].tileIndex = FixtureTiles;   // one past the loaded tiles
     mapGrid.cells[2][0].tileIndex = -1;
     mapGrid.cells[4][0].tileIndex = 300;           // beyond the table itself

@@ -39,15 +39,6 @@ void prepareDisplayless()
     flagCount = 0;
 }
 
-void emptyMap(int width, int height)
-{
-    memset(&mapGrid, 0, sizeof mapGrid);
-    mapGrid.width = width;
-    mapGrid.height = height;
-    resetUnitSlots();
-    memset(&unitTable, 0, sizeof unitTable);
-}
-
 int addUnit(int equipment, int transport, int category)
 {
     UnitSlot slot = {};
@@ -86,7 +77,7 @@ protected:
     void SetUp() override
     {
         prepareDisplayless();
-        emptyMap(20, 15);
+        freshMap(20, 15);
         memset(EquipmentTable, 0, sizeof EquipmentTable);
         setName(EquipmentTable[TankEquipment].name, "Lancer Tank");
         setName(EquipmentTable[TruckEquipment].name, "Ox Truck");
@@ -212,7 +203,7 @@ TEST_F(MapWidgets, HoverReportWithLongNamesAndBadReferencesStaysInBounds)
 
 TEST_F(MapWidgets, PositionsOutsideTheLoadedMapReportNothingAndClickNothing)
 {
-    emptyMap(5, 4);
+    freshMap(5, 4);
     EditMode = ModeVictory;
     mouse_b = 1;
     // Right of a narrow map, then below the last row of a scrolled one.
@@ -224,7 +215,7 @@ TEST_F(MapWidgets, PositionsOutsideTheLoadedMapReportNothingAndClickNothing)
     click(ObjMapWindow);
     EXPECT_EQ(countVictoryHexes(), 0);
 
-    emptyMap(20, 15);
+    freshMap(20, 15);
     ViewOrigin = {0, 7};
     UpdateHover(30, 54 + 425);
     EXPECT_EQ(HoverHex.row, 15);
@@ -286,7 +277,7 @@ TEST_F(MapWidgets, IdleFollowsThePointerAndLeavingEmptiesTheReport)
 
 TEST_F(MapWidgets, ArrowsMoveColumnsByTwoAndRowsByOneWithinTheMap)
 {
-    emptyMap(20, 30);
+    freshMap(20, 30);
     SetScrollLimits(20 - 13, 30 - 8);
     const int lefts[] = {2, 4, 6, 8, 8};
     for (int expected : lefts) {
@@ -320,7 +311,7 @@ TEST_F(MapWidgets, ArrowsMoveColumnsByTwoAndRowsByOneWithinTheMap)
 
 TEST_F(MapWidgets, ArrowsNeverMoveAMapThatFitsTheWindow)
 {
-    emptyMap(13, 8);
+    freshMap(13, 8);
     SetScrollLimits(0, 0);
     for (int arrow : {ObjScrollRight, ObjScrollDown, ObjScrollLeft, ObjScrollUp})
         click(arrow);
@@ -330,7 +321,7 @@ TEST_F(MapWidgets, ArrowsNeverMoveAMapThatFitsTheWindow)
 
 TEST_F(MapWidgets, SlidersMoveTheViewWhenReleased)
 {
-    emptyMap(20, 30);
+    freshMap(20, 30);
     SetScrollLimits(7, 22);
     DIALOG &columns = MainDialog[ObjColumnSlider];
     DIALOG &rows = MainDialog[ObjRowSlider];
@@ -368,7 +359,7 @@ TEST_F(MapWidgets, ScrollLimitsGiveTheSlidersTheirRanges)
 
 TEST_F(MapWidgets, SmallMapsKeepTheSlidersUsableAndTheViewAtTheOrigin)
 {
-    emptyMap(9, 4);
+    freshMap(9, 4);
     SetScrollLimits(9 - 13, 4 - 8);
     EXPECT_EQ(maxLeft, -4);
     EXPECT_EQ(maxTop, -4);

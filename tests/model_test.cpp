@@ -5,17 +5,9 @@
 #include <random>
 
 #include "model/model.h"
+#include "tests/test_support.h"
 
 namespace {
-
-void newMap(int width, int height)
-{
-    clearGrid();
-    unitTable = UnitTable{};
-    mapGrid.width = width;
-    mapGrid.height = height;
-    resetUnitSlots();
-}
 
 // Appends a unit and references it from its hex, as the place tool does.
 int placeUnit(int equipment, int x, int y, bool air)
@@ -47,7 +39,7 @@ void expectReferencesConsistent()
 
 TEST(MapGrid, CellAtOutsideTheArrayNeverReachesARealCell)
 {
-    newMap(71, 54);
+    freshMap(71, 54);
     cellAt(70, 53).tileIndex = 7;
     for (auto [column, row] : {std::pair{-1, 0}, {0, -1}, {71, 0}, {0, 54}, {1000000, 3}, {-5, -5}}) {
         HexCell &scratch = cellAt(column, row);
@@ -62,11 +54,11 @@ TEST(MapGrid, CellAtOutsideTheArrayNeverReachesARealCell)
 
 TEST(MapGrid, CountsSeeOnlyTheMapAndCountAnyNonzeroByteOnce)
 {
-    newMap(0, 0);
+    freshMap(0, 0);
     EXPECT_EQ(countVictoryHexes(), 0);
     EXPECT_FALSE(isOnMap(0, 0));
 
-    newMap(10, 8);
+    freshMap(10, 8);
     cellAt(0, 0).isVictory = 1;
     cellAt(9, 7).isVictory = 2;
     cellAt(5, 5).isVictory = 255;
@@ -84,7 +76,7 @@ TEST(MapGrid, CountsSeeOnlyTheMapAndCountAnyNonzeroByteOnce)
 
 TEST(MapGrid, ClearGridZeroesUnitFieldsAndResetMarksOnlyTheMap)
 {
-    newMap(4, 3);
+    freshMap(4, 3);
     EXPECT_EQ(cellAt(3, 2).groundUnit, -1);
     EXPECT_EQ(cellAt(4, 2).groundUnit, 0);  // outside the map: untouched zeros
     clearGrid();
@@ -94,7 +86,7 @@ TEST(MapGrid, ClearGridZeroesUnitFieldsAndResetMarksOnlyTheMap)
 
 TEST(UnitTable, RemovingSlotZeroMovesLaterSlotsAndRenumbersBothLayers)
 {
-    newMap(5, 5);
+    freshMap(5, 5);
     placeUnit(11, 0, 0, false);
     placeUnit(12, 1, 1, true);
     placeUnit(13, 2, 2, false);
@@ -114,7 +106,7 @@ TEST(UnitTable, RemovingSlotZeroMovesLaterSlotsAndRenumbersBothLayers)
 
 TEST(UnitTable, RemovingTheLastSlotOrAnEmptyLayerChangesNothingElse)
 {
-    newMap(5, 5);
+    freshMap(5, 5);
     placeUnit(11, 0, 0, false);
     placeUnit(12, 0, 0, true);
 
@@ -133,7 +125,7 @@ TEST(UnitTable, RemovingTheLastSlotOrAnEmptyLayerChangesNothingElse)
 
 TEST(UnitTable, AppendStopsAtCapacityAndCountsByCategory)
 {
-    newMap(1, 1);
+    freshMap(1, 1);
     EXPECT_EQ(CountCoreUnits() + CountAuxUnits() + CountAlliedUnits(), 0);
     UnitSlot slot{};
     for (int i = 0; i < MaxUnits; i++) {
@@ -152,7 +144,7 @@ TEST(UnitTable, AppendStopsAtCapacityAndCountsByCategory)
 
 TEST(UnitTable, RandomPlacementsAndRemovalsKeepEveryReferenceRight)
 {
-    newMap(12, 9);
+    freshMap(12, 9);
     std::mt19937 random(1234);
     for (int step = 0; step < 3000; step++) {
         int x = int(random() % 12), y = int(random() % 9);

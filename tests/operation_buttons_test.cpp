@@ -100,14 +100,10 @@ protected:
     }
     static void newMap(int width, int height)
     {
-        clearGrid();
-        mapGrid.width = width;
-        mapGrid.height = height;
-        resetUnitSlots();
+        freshMap(width, height);
         for (int column = 0; column < width; column++)
             for (int row = 0; row < height; row++)
                 cellAt(column, row).tileIndex = tileOf(column, row);
-        unitTable = UnitTable{};
     }
     static void expectMapTilesBack()
     {

@@ -1,6 +1,7 @@
 // Helpers shared by the unit tests.
 #include "tests/test_support.h"
 
+#include "demo/demo.h"
 #include "model/model.h"
 
 #include <allegro.h>
@@ -52,11 +53,16 @@ ScratchFolder::~ScratchFolder()
 
 bool writeBytes(const std::string &path, const std::vector<uint8_t> &bytes)
 {
-    FILE *file = fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    bool ok = bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return fclose(file) == 0 && ok;
+    return demo::writeFile(path, bytes);
+}
+
+void freshMap(int width, int height)
+{
+    clearGrid();
+    unitTable = UnitTable{};
+    mapGrid.width = width;
+    mapGrid.height = height;
+    resetUnitSlots();
 }
 
 std::vector<uint8_t> readBytes(const std::string &path)

@@ -22,6 +22,10 @@ struct ScratchFolder {
 };
 
 bool writeBytes(const std::string &path, const std::vector<uint8_t> &bytes);
+
+// An empty loaded map of that size: every cell zero with no unit on either
+// layer, and an empty unit table.
+void freshMap(int width, int height);
 std::vector<uint8_t> readBytes(const std::string &path);
 
 // A 640 x 480 memory bitmap standing in for the screen while it lives: the

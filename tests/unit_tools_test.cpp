@@ -66,11 +66,7 @@ protected:
         setEquipment(Fighter, "Falke", 1);
         setEquipment(Glider, "Segler", 2);  // any layer but 1 is ground
         equipmentCount = 5;
-        clearGrid();
-        mapGrid.width = 20;
-        mapGrid.height = 12;
-        resetUnitSlots();
-        unitTable = UnitTable{};
+        freshMap(20, 12);
         MapLayer = LayerGround;
         CurrentUnit = UnitToPlace{};
         mouse_b = 0;
