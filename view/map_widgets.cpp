@@ -275,9 +275,9 @@ int ScrollArrowProc(int msg, DIALOG *d, int c)
     return bitmapProc(msg, d, c);
 }
 
-// A drag moves the map once, when the button is released; keyboard changes
-// only move the thumb.
-int ColumnSliderProc(int msg, DIALOG *d, int c)
+// The stock slider handles every message. A drag moves the map once, when
+// the button is released; keyboard changes only move the thumb.
+static int sliderProc(int msg, DIALOG *d, int c, void (*moveView)(const DIALOG *slider))
 {
     keepSliderUsable(d);
     if (msg == MSG_DRAW && !canDraw())
@@ -285,26 +285,26 @@ int ColumnSliderProc(int msg, DIALOG *d, int c)
     if (msg != MSG_CLICK)
         return d_slider_proc(msg, d, c);
     d_slider_proc(msg, d, c);
-    int left = clampTo(d->d2, 0, maxLeft > 0 ? maxLeft : 0);
-    if (left & 1)
-        left--;
-    ViewOrigin.left = left;
+    moveView(d);
     showNewView();
     return D_O_K;
 }
 
-int RowSliderProc(int msg, DIALOG *d, int c)
+// The column slider's value is the left column, kept even.
+static void leftFromSlider(const DIALOG *slider)
 {
-    keepSliderUsable(d);
-    if (msg == MSG_DRAW && !canDraw())
-        return D_O_K;
-    if (msg != MSG_CLICK)
-        return d_slider_proc(msg, d, c);
-    d_slider_proc(msg, d, c);
-    ViewOrigin.top = clampTo(d->d1 - d->d2, 0, maxTop > 0 ? maxTop : 0);
-    showNewView();
-    return D_O_K;
+    int left = clampTo(slider->d2, 0, maxLeft > 0 ? maxLeft : 0);
+    ViewOrigin.left = left & 1 ? left - 1 : left;
 }
+
+// The row slider counts from the bottom of its bar.
+static void topFromSlider(const DIALOG *slider)
+{
+    ViewOrigin.top = clampTo(slider->d1 - slider->d2, 0, maxTop > 0 ? maxTop : 0);
+}
+
+int ColumnSliderProc(int msg, DIALOG *d, int c) { return sliderProc(msg, d, c, leftFromSlider); }
+int RowSliderProc(int msg, DIALOG *d, int c) { return sliderProc(msg, d, c, topFromSlider); }
 
 // The shown layer follows the radio that ends selected, so that radios and map
 // always agree: a press let go beside the radio keeps the old layer, and a
