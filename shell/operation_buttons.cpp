@@ -158,7 +158,6 @@ static int readMapAndScenario()
     ViewOrigin.left = 0;
     ViewOrigin.top = 0;
     clearGrid();
-    ReaderMessage[0] = '\0';
     int status = loadMap(ScenarioNumber);
     if (status == 0)
         status = LoadScenario();
