@@ -1,6 +1,8 @@
-// Map rendering: draws the visible part of the hex map (tiles, the unit of the
+// Map rendering: draws a rectangle of hexes of the map (tiles, the unit of the
 // shown layer, owner flags, the grid and the outlines of the marking modes)
-// into MapBuffer. Nothing here touches the screen or any file.
+// into an 8-bit bitmap: the visible part into MapBuffer for the map window,
+// or every hex into one large picture. Nothing here touches the screen or
+// any file.
 #include "view/view.h"
 
 #include <allegro.h>
@@ -17,17 +19,26 @@ namespace {
 // Where the victory form of a flag sits: 24 places after the plain one.
 enum { VictoryFlagOffset = 23, PlainFlagOffset = -1 };
 
-// Top-left corner of a hex's 60 x 50 box in MapBuffer.
+// One drawing pass: the bitmap, the hex whose box has its corner at the
+// bitmap's (0, 0), and the hexes drawn, cut down to the loaded map so that
+// no pass looks at a cell outside it.
+struct MapArea {
+    BITMAP *target;
+    ViewPosition origin;
+    HexRange hexes;
+};
+
+// Top-left corner of a hex's 60 x 50 box in the target.
 struct BoxPosition {
     int x;
     int y;
 };
 
-BoxPosition boxOf(int column, int row)
+BoxPosition boxOf(const MapArea &area, int column, int row)
 {
     BoxPosition box;
-    box.x = (column - ViewOrigin.left) * HexColumnStep;
-    box.y = (row - ViewOrigin.top) * HexRowStep;
+    box.x = (column - area.origin.left) * HexColumnStep;
+    box.y = (row - area.origin.top) * HexRowStep;
     if (column & 1)
         box.y += HexOddColumnDrop;
     return box;
@@ -42,13 +53,13 @@ BITMAP *bitmapAt(BITMAP *const *table, int capacity, int count, int index)
     return table[index];
 }
 
-void drawInBox(BITMAP *picture, BoxPosition box)
+void drawInBox(const MapArea &area, BITMAP *picture, BoxPosition box)
 {
     // The tables hold only 8-bit pictures; a picture of another depth would
     // be read with the wrong pixel size.
-    if (!picture || !MapBuffer || bitmap_color_depth(picture) != bitmap_color_depth(MapBuffer))
+    if (!picture || bitmap_color_depth(picture) != bitmap_color_depth(area.target))
         return;
-    masked_blit(picture, MapBuffer, 0, 0, box.x, box.y, picture->w, picture->h);
+    masked_blit(picture, area.target, 0, 0, box.x, box.y, picture->w, picture->h);
 }
 
 BITMAP *unitIcon(int unitReference)
@@ -67,16 +78,16 @@ BITMAP *ownerFlag(const HexCell &cell)
     return bitmapAt(FlagBitmaps, MaxFlags, flagCount, cell.ownerCountry + offset);
 }
 
-void drawHex(int column, int row)
+void drawHex(const MapArea &area, int column, int row)
 {
     const HexCell &cell = mapGrid.cells[column][row];
-    BoxPosition box = boxOf(column, row);
-    drawInBox(bitmapAt(TileBitmaps, MaxTiles, tileCount, cell.tileIndex), box);
+    BoxPosition box = boxOf(area, column, row);
+    drawInBox(area, bitmapAt(TileBitmaps, MaxTiles, tileCount, cell.tileIndex), box);
     if (MapLayer == LayerGround)
-        drawInBox(unitIcon(cell.groundUnit), box);
+        drawInBox(area, unitIcon(cell.groundUnit), box);
     if (MapLayer == LayerAir)
-        drawInBox(unitIcon(cell.airUnit), box);
-    drawInBox(ownerFlag(cell), box);
+        drawInBox(area, unitIcon(cell.airUnit), box);
+    drawInBox(area, ownerFlag(cell), box);
 }
 
 bool isOutlined(const HexCell &cell)
@@ -94,71 +105,101 @@ bool modeHasOutlines()
     return EditMode == ModeVictory || EditMode == ModeDeployment || EditMode == ModeNeutral;
 }
 
-// The visible range, both ends inclusive, cut down to the loaded map, so the
-// passes below never look at a cell outside it: one column left of the view
+HexRange onMapOnly(HexRange hexes)
+{
+    if (hexes.firstColumn < 0)
+        hexes.firstColumn = 0;
+    if (hexes.firstRow < 0)
+        hexes.firstRow = 0;
+    if (hexes.lastColumn > mapColumns() - 1)
+        hexes.lastColumn = mapColumns() - 1;
+    if (hexes.lastRow > mapRows() - 1)
+        hexes.lastRow = mapRows() - 1;
+    return hexes;
+}
+
+// The map window's range, both ends inclusive: one column left of the view
 // (its right 15 pixels show) and one row above it (the lower half of its odd
 // columns shows).
-struct VisibleRange {
-    int firstColumn, lastColumn;
-    int firstRow, lastRow;
-};
-
-VisibleRange visibleRange()
+MapArea mapWindowArea()
 {
-    VisibleRange range;
-    range.firstColumn = ViewOrigin.left - 1;
-    range.lastColumn = ViewOrigin.left + VisibleColumns - 1;
-    range.firstRow = ViewOrigin.top - 1;
-    range.lastRow = ViewOrigin.top + VisibleRows;
-    if (range.firstColumn < 0)
-        range.firstColumn = 0;
-    if (range.firstRow < 0)
-        range.firstRow = 0;
-    if (range.lastColumn > mapColumns() - 1)
-        range.lastColumn = mapColumns() - 1;
-    if (range.lastRow > mapRows() - 1)
-        range.lastRow = mapRows() - 1;
-    return range;
+    HexRange visible;
+    visible.firstColumn = ViewOrigin.left - 1;
+    visible.lastColumn = ViewOrigin.left + VisibleColumns - 1;
+    visible.firstRow = ViewOrigin.top - 1;
+    visible.lastRow = ViewOrigin.top + VisibleRows;
+    return MapArea{MapBuffer, ViewOrigin, onMapOnly(visible)};
 }
 
 // Rows outer, columns inner, both ascending: a hex drawn later covers the
 // parts of earlier boxes it overlaps.
 template <typename Visit>
-void forEachVisibleHex(Visit visit)
+void forEachHex(const MapArea &area, Visit visit)
 {
-    VisibleRange range = visibleRange();
-    for (int row = range.firstRow; row <= range.lastRow; row++)
-        for (int column = range.firstColumn; column <= range.lastColumn; column++)
+    for (int row = area.hexes.firstRow; row <= area.hexes.lastRow; row++)
+        for (int column = area.hexes.firstColumn; column <= area.hexes.lastColumn; column++)
             visit(column, row);
+}
+
+void drawGrid(const MapArea &area, int colour)
+{
+    // Only the three upper edges of each hex: its lower edges are the upper
+    // edges of the hexes below it.
+    forEachHex(area, [&area, colour](int column, int row) {
+        BoxPosition b = boxOf(area, column, row);
+        line(area.target, b.x, b.y + 24, b.x + 15, b.y, colour);
+        line(area.target, b.x + 45, b.y, b.x + 59, b.y + 24, colour);
+        line(area.target, b.x + 15, b.y, b.x + 45, b.y, colour);
+    });
+}
+
+void drawArea(const MapArea &area)
+{
+    clear_to_color(area.target, MapBackgroundColour);
+    forEachHex(area, [&area](int column, int row) { drawHex(area, column, row); });
+    drawGrid(area, HexGridColour);
+    if (!modeHasOutlines())
+        return;
+    forEachHex(area, [&area](int column, int row) {
+        if (isOutlined(mapGrid.cells[column][row]))
+            drawInBox(area, HexHighlight, boxOf(area, column, row));
+    });
 }
 
 }  // namespace
 
 void DrawHexGrid(int colour)
 {
-    if (!MapBuffer)
-        return;
-    // Only the three upper edges of each hex: its lower edges are the upper
-    // edges of the hexes below it.
-    forEachVisibleHex([colour](int column, int row) {
-        BoxPosition b = boxOf(column, row);
-        line(MapBuffer, b.x, b.y + 24, b.x + 15, b.y, colour);
-        line(MapBuffer, b.x + 45, b.y, b.x + 59, b.y + 24, colour);
-        line(MapBuffer, b.x + 15, b.y, b.x + 45, b.y, colour);
-    });
+    if (MapBuffer)
+        drawGrid(mapWindowArea(), colour);
 }
 
 void DrawMap()
 {
-    if (!MapBuffer)
-        return;
-    clear_to_color(MapBuffer, MapBackgroundColour);
-    forEachVisibleHex(drawHex);
-    DrawHexGrid(HexGridColour);
-    if (!modeHasOutlines())
-        return;
-    forEachVisibleHex([](int column, int row) {
-        if (isOutlined(mapGrid.cells[column][row]))
-            drawInBox(HexHighlight, boxOf(column, row));
-    });
+    if (MapBuffer)
+        drawArea(mapWindowArea());
+}
+
+void DrawMapArea(BITMAP *target, ViewPosition origin, HexRange hexes)
+{
+    if (target && bitmap_color_depth(target) == 8)
+        drawArea(MapArea{target, origin, onMapOnly(hexes)});
+}
+
+int WholeMapWidth()
+{
+    return mapColumns() > 0 ? (mapColumns() - 1) * HexColumnStep + ShapeWidth : 0;
+}
+
+int WholeMapHeight()
+{
+    if (mapColumns() == 0 || mapRows() == 0)
+        return 0;
+    int drop = mapColumns() > 1 ? HexOddColumnDrop : 0;  // only odd columns sit lower
+    return (mapRows() - 1) * HexRowStep + ShapeHeight + drop;
+}
+
+void DrawWholeMap(BITMAP *target)
+{
+    DrawMapArea(target, ViewPosition{0, 0}, HexRange{0, mapColumns() - 1, 0, mapRows() - 1});
 }

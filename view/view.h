@@ -1,5 +1,5 @@
-// The map view: drawing the visible part of the hex map into MapBuffer, the
-// map window with its hover report, the scroll arrows and sliders, the layer
+// The map view: drawing the hex map (the visible part into MapBuffer, or
+// any rectangle of hexes into any 8-bit bitmap), the map window with its hover report, the scroll arrows and sliders, the layer
 // radios, and the two text boxes of the main screen.
 #pragma once
 
@@ -30,6 +30,12 @@ struct HexPosition {
     int row;
 };
 
+// Columns and rows of the map, both ends inclusive.
+struct HexRange {
+    int firstColumn, lastColumn;
+    int firstRow, lastRow;
+};
+
 extern BITMAP *MapBuffer;     // 555 x 426, shown by the map window
 extern BITMAP *HexHighlight;  // 60 x 50 hexagon outline in colour 4
 extern ViewPosition ViewOrigin;
@@ -40,6 +46,19 @@ extern int maxTop;            // height - 8 of the loaded map
 // Redraws all of MapBuffer; does nothing before MapBuffer exists.
 void DrawMap();
 void DrawHexGrid(int colour);
+
+// Draws the hexes of a range that lie on the map into an 8-bit bitmap, as
+// DrawMap draws the visible ones (same layer, same outlines): the whole
+// bitmap is cleared to the map background, and the box of hex origin sits
+// at the bitmap's (0, 0).
+void DrawMapArea(BITMAP *target, ViewPosition origin, HexRange hexes);
+
+// The picture of every hex of the loaded map, hex (0, 0) at its corner:
+// 45 W + 15 by 50 H + 25 pixels (a single column has no lower odd column:
+// 50 H high), 0 by 0 without a map.
+int WholeMapWidth();
+int WholeMapHeight();
+void DrawWholeMap(BITMAP *target);
 
 // Called by the map reader: stores the scroll limits and gives the sliders
 // their ranges (the row slider's thumb goes to the top).
