@@ -47,6 +47,12 @@ extern BITMAP *ArrowBitmaps[4];  // left, right, up, down
 // Start-up and the main screen's run; returns the process exit status.
 int RunEditor(int argc, char **argv);
 
+// Start-up's steps 1 to 6: the five readers in their order, then, when a
+// scenario number is given (text as on the command line; nullptr for none),
+// its map and scenario. Returns 0 or the status the process ends with; the
+// readers and the map step have printed their messages.
+int ReadDataFiles(const char *scenarioArgument);
+
 // The bitmaps start-up makes (each creates and draws its bitmap).
 BITMAP *MakeCursorSprite();
 BITMAP *MakeArrowBitmap(int direction);  // 0 left, 1 right, 2 up, 3 down

@@ -3,9 +3,7 @@
 // bitmaps, and run the main screen until EXIT or Esc.
 #include "shell/shell.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 
 #include "files/files.h"
 #include "model/model.h"
@@ -15,33 +13,6 @@
 int ScenarioNumberFromArgument(const char *argument)
 {
     return decimalValue(argument);
-}
-
-// Steps 1 to 6: the data files. Returns 0 or the failing step's status.
-static int readDataFiles(int argc, char **argv)
-{
-    // The readers build memory bitmaps, which need the library but no
-    // display; the real system driver comes after the files are read.
-    install_allegro(SYSTEM_NONE, &errno, atexit);
-
-    int (*const readers[])() = {loadTiles, loadUnitIcons, loadEquipment, loadFlags, loadHexNames};
-    for (auto reader : readers)
-        if (int status = reader())
-            return status;
-
-    if (argc < 2) {
-        ScenarioNumber = 0;
-        return 0;
-    }
-    ScenarioNumber = ScenarioNumberFromArgument(argv[1]);
-    int status = loadMap(ScenarioNumber);
-    if (status == MapTooLarge)
-        return status;
-    if (status) {
-        printf("\n Could not open map file.\n");
-        return status;
-    }
-    return LoadScenario();
 }
 
 // Steps 7 to 11: library, screen, palette, timer, mouse, pointer.
@@ -88,7 +59,8 @@ static void makeMainScreenBitmaps()
 
 int RunEditor(int argc, char **argv)
 {
-    if (int status = readDataFiles(argc, argv)) {
+    // Steps 1 to 6: the data files.
+    if (int status = ReadDataFiles(argc >= 2 ? argv[1] : nullptr)) {
         fflush(stdout);
         return status;
     }

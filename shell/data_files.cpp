@@ -1,0 +1,37 @@
+// Reading every data file the editor needs, in the fixed order, while the
+// screen is still in text mode: the editor's start-up and the command-line
+// tools read the game's data through this one function.
+#include "shell/shell.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "files/files.h"
+#include "model/model.h"
+
+int ReadDataFiles(const char *scenarioArgument)
+{
+    // The readers build memory bitmaps, which need the library but no
+    // display; the editor installs the real system driver afterwards.
+    install_allegro(SYSTEM_NONE, &errno, atexit);
+
+    int (*const readers[])() = {loadTiles, loadUnitIcons, loadEquipment, loadFlags, loadHexNames};
+    for (auto reader : readers)
+        if (int status = reader())
+            return status;
+
+    if (!scenarioArgument) {
+        ScenarioNumber = 0;
+        return 0;
+    }
+    ScenarioNumber = ScenarioNumberFromArgument(scenarioArgument);
+    int status = loadMap(ScenarioNumber);
+    if (status == MapTooLarge)
+        return status;
+    if (status) {
+        printf("\n Could not open map file.\n");
+        return status;
+    }
+    return LoadScenario();
+}
