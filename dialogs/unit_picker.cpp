@@ -114,14 +114,6 @@ bool isTransportClass(int unitClass)
     return unitClass == ClassLandTransport || unitClass == ClassAirTransport || unitClass == ClassSeaTransport;
 }
 
-// Months counted from year 0, so that dates compare as plain numbers.
-int firstMonthOf(const EquipmentRecord &record) { return 12 * record.availYear + record.availMonth - 1; }
-int lastMonthOf(const EquipmentRecord &record) { return 12 * record.endYear + 12; }
-int scenarioMonthNumber()
-{
-    return 12 * ScenarioImage[HeaderScenarioYear] + ScenarioImage[HeaderScenarioMonth] - 1;
-}
-
 void appendPickerEntry(int equipment, const char *text)
 {
     if (UnitPickerList.count >= MaxPickerEntries)
@@ -145,7 +137,7 @@ void buildPickerList()
 {
     refreshPickerClass();
     const bool allUnits = isSelected(AllUnitsRadio);
-    const int scenarioMonth = scenarioMonthNumber();
+    const int month = ScenarioImage[HeaderScenarioMonth], year = ScenarioImage[HeaderScenarioYear];
     int records = equipmentCount;
     if (records > MaxEquipment)
         records = MaxEquipment;
@@ -156,7 +148,7 @@ void buildPickerList()
         const EquipmentRecord &record = EquipmentTable[e];
         if (record.unitClass != PickerClass)
             continue;
-        if (allUnits || (firstMonthOf(record) <= scenarioMonth && scenarioMonth <= lastMonthOf(record)))
+        if (allUnits || availableAt(record, month, year))
             appendPickerEntry(e, record.name);
     }
 }

@@ -10,6 +10,7 @@
 EquipmentRecord EquipmentTable[MaxEquipment];
 int32_t equipmentCount;
 char HexNameTable[MaxHexNames][NameSize + 1];
+int hexNameCount = 0;
 
 enum {
     EquipmentFileCapacity = 2 + MaxEquipment * EquipmentRecordSize,
@@ -98,6 +99,7 @@ int loadHexNames()
     if (count > MaxHexNames)
         count = MaxHexNames;
     memset(HexNameTable, 0, sizeof HexNameTable);
+    hexNameCount = count;
     for (int i = 0; i < count; i++)
         copyName(HexNameTable[i], NameFileBytes + 2 + i * NameSize);
     return 0;
@@ -110,5 +112,12 @@ const EquipmentRecord &equipmentAt(int index)
 }
 
 const char *equipmentName(int index) { return equipmentAt(index).name; }
+
+bool availableAt(const EquipmentRecord &record, int month, int year)
+{
+    // Months counted from year 0, so that dates compare as plain numbers.
+    int date = 12 * year + month - 1;
+    return 12 * record.availYear + record.availMonth - 1 <= date && date <= 12 * record.endYear + 12;
+}
 
 const char *hexName(int index) { return index >= 0 && index < MaxHexNames ? HexNameTable[index] : ""; }

@@ -92,6 +92,7 @@ struct EquipmentRecord {
 extern EquipmentRecord EquipmentTable[MaxEquipment];
 extern int32_t equipmentCount;
 extern char HexNameTable[MaxHexNames][NameSize + 1];
+extern int hexNameCount;  // names the file supplied, at most MaxHexNames
 
 // "thesequp.eqp": 0, 30 (missing) or 31 (more than 500 records).
 int loadEquipment();
@@ -104,6 +105,9 @@ void parseEquipmentRecord(const uint8_t *bytes, EquipmentRecord &record);
 // Record e, or an all-zero record (empty name) for an index outside the table.
 const EquipmentRecord &equipmentAt(int index);
 const char *equipmentName(int index);
+// Whether the record is available at a scenario date (month 1 to 12, year in
+// two digits): from its first month up to its end year's bound.
+bool availableAt(const EquipmentRecord &record, int month, int year);
 // Name of a hex-name index, or "" outside the table.
 const char *hexName(int index);
 
