@@ -75,7 +75,9 @@ int main(int argc, char **argv)
         return ToolFailed;
     }
     DrawWholeMap(picture);
-    if (!WritePng(request.output, picture)) {
+    bool written = WritePng(request.output, picture);
+    destroy_bitmap(picture);
+    if (!written) {
         fprintf(stderr, "thessedit-render: could not write %s\n", request.output);
         return ToolFailed;
     }
