@@ -3,7 +3,7 @@
 # to run its tests), only those that are missing. Uses sudo when not root.
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config liballegro4-dev libx11-dev)
+packages=(g++ cmake make pkg-config liballegro4-dev libx11-dev libpng-dev)
 if [ "${1:-}" = "--tests" ]; then
   packages+=(libgtest-dev libbenchmark-dev xvfb xdotool x11-apps python3)
 fi
