@@ -2,7 +2,8 @@
 // map and scenario the editor's readers loaded, one finding a line, naming
 // the hex as C,R and, for a unit, its number in the unit table. Units come
 // first in table order, then the limits of the scenario and the game, then
-// the hexes row by row.
+// the hexes row by row. Units off the map never get this far: the scenario
+// reader refuses them, and the tool lists them on their own.
 #include "cli/cli.h"
 
 #include <cstdarg>
@@ -13,7 +14,8 @@
 
 namespace {
 
-enum { MaxVictoryMarkers = 20, MaxDeploymentMarkers = 80 };
+// The limits the editor's marking tools show.
+enum { VictoryHexLimit = 20, DeploymentHexLimit = 80 };
 
 struct Hex {
     int column, row;
@@ -130,8 +132,6 @@ void checkDate(Report &report, int i, const char *role, int equipment)
 void checkUnits(Report &report)
 {
     for (int i = 0; i < unitTable.unitCount && i < MaxUnits; i++) {
-        if (!isOnMap(unitAt(i).x, unitAt(i).y))
-            unitFinding(report, i, "off the %d x %d map", mapGrid.width, mapGrid.height);
         checkIndexes(report, i);
         checkLayer(report, i);
         checkHidden(report, i);
@@ -201,8 +201,8 @@ int CheckScenario(FILE *out)
     Report report = {out, 0};
     checkUnits(report);
     checkCategoryMaximums(report);
-    checkMarkerLimit(report, "victory", &HexCell::isVictory, MaxVictoryMarkers, true);
-    checkMarkerLimit(report, "deployment", &HexCell::isDeployment, MaxDeploymentMarkers, false);
+    checkMarkerLimit(report, "victory", &HexCell::isVictory, VictoryHexLimit, true);
+    checkMarkerLimit(report, "deployment", &HexCell::isDeployment, DeploymentHexLimit, false);
     checkHexes(report);
     return report.count;
 }

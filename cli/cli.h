@@ -29,7 +29,8 @@ bool WritePng(const char *path, BITMAP *picture);
 // ---- thessedit-check --------------------------------------------------------
 
 // Reports, one line each on out, what the game's limits or common sense
-// forbid in the loaded map and scenario; returns how many lines it wrote.
+// forbid in the map and scenario the readers loaded without failure;
+// returns how many lines it wrote.
 int CheckScenario(FILE *out);
 
 // After the scenario reader refused a unit off the map (the unit table

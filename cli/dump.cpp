@@ -2,7 +2,7 @@
 // control: every line stands for itself (a field and its value, a hex, a
 // unit, a row of a map plane), in a fixed order, so the same data give the
 // same bytes and one changed field changes one line, or two when a second
-// line shows the same value (the owner of a victory hex).
+// line shows the same value (the owner or place name of a marked hex).
 #include "cli/cli.h"
 
 #include "dialogs/dialogs.h"
@@ -17,8 +17,9 @@ struct Field {
     int size;  // 1: unsigned byte; 2: signed 16-bit, little-endian
 };
 
-// Every byte of the header by name, in file order; the ten countries and the
-// two uninterpreted pairs as lists on one line each.
+// The header's fields by name, in file order, besides the ten countries and
+// the bytes the game leaves uninterpreted (10, 11 and 36), which dumpHeader
+// writes around them; the victory entries show as the victory hexes.
 const Field HeaderFields[] = {
     {"axisIconDirection", HeaderAxisIconDirection, 2},
     {"axisStance", HeaderAxisStance, 1},

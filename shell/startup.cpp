@@ -1,11 +1,10 @@
 // Start-up: read every data file in the fixed order while the screen is
-// still in text mode, then set up the screen, palette, pointer and shared
+// still in text mode (ReadDataFiles), then set up the screen, palette, pointer and shared
 // bitmaps, and run the main screen until EXIT or Esc.
 #include "shell/shell.h"
 
 #include <cstdio>
 
-#include "files/files.h"
 #include "model/model.h"
 #include "platform/platform.h"
 #include "view/view.h"
