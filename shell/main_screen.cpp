@@ -82,6 +82,8 @@ static char unitLabel[] = "UNIT", terrLabel[] = "TERR", victLabel[] = "VICT", ow
             entLabel[] = "ENT", coreLabel[] = "Core", auxLabel[] = "Aux", alliedLabel[] = "Allied",
             scenLabel[] = "SCEN", tilesLabel[] = "TILES", dplyLabel[] = "DPLY", neutLabel[] = "NEUT";
 
+void (*MapClickTool)(HexPosition hex) = ApplyToolAt;
+
 // Bitmaps (map window, arrows) are filled in by start-up.
 DIALOG MainDialog[MainObjectCount + 1] = {
     // proc                x    y    w    h    fg  bg  key flags       d1   d2 dp

@@ -16,7 +16,6 @@
 #include "tools/tools.h"
 #include "view/view.h"
 
-TilePickSave TilePickBackup;
 int (*RunModalDialog)(DIALOG *dialog, int focusObject) = RunDialog;
 
 // The order in which a click looks for the operation to end.
@@ -25,57 +24,6 @@ static const int EndingOrder[] = {
     ObjTilesButton, ObjEntButton,  ObjStrButton,   ObjExpButton,   ObjPlaceButton,
     ObjUnitButton, ObjScenButton,  ObjLoadButton,  ObjSaveButton,  ObjExitButton,
 };
-
-// Tile i of the tile set lies on column i mod 16, row i div 16.
-enum { TileSetColumns = 16 };
-
-void ShowPickOperation()
-{
-    setStatusText("Pick an Operation");
-    RedrawStatusBox();
-}
-
-static int tilesToLay()
-{
-    return tileCount < 0 ? 0 : tileCount > MaxTiles ? MaxTiles : tileCount;
-}
-
-static HexCell &tileSetCell(int tile)
-{
-    return cellAt(tile % TileSetColumns, tile / TileSetColumns);
-}
-
-void LayTileSet()
-{
-    // A second laying would save the tile set itself as the map's tiles.
-    if (TilePickBackup.held)
-        return;
-    TilePickBackup.count = tilesToLay();
-    for (int tile = 0; tile < TilePickBackup.count; tile++) {
-        TilePickBackup.tileIndex[tile] = tileSetCell(tile).tileIndex;
-        tileSetCell(tile).tileIndex = int16_t(tile);
-    }
-    TilePickBackup.left = ViewOrigin.left;
-    TilePickBackup.top = ViewOrigin.top;
-    TilePickBackup.held = true;
-    ViewOrigin.left = 0;
-    ViewOrigin.top = 0;
-    DrawMap();
-    RedrawMapWindow();
-}
-
-void EndTilePicking()
-{
-    if (!TilePickBackup.held)
-        return;
-    for (int tile = 0; tile < TilePickBackup.count; tile++)
-        tileSetCell(tile).tileIndex = TilePickBackup.tileIndex[tile];
-    ViewOrigin.left = TilePickBackup.left;
-    ViewOrigin.top = TilePickBackup.top;
-    TilePickBackup.held = false;
-    DrawMap();
-    RedrawMapWindow();
-}
 
 // ---- LOAD ----------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 // The hex tools: victory, deployment and neutral markers, hex owners, the
 // terrain brush that paints and picks terrain values, and the tile picker
-// that takes a tile number from the tile set laid over the map.
+// that takes a tile number from the tile set laid over the map (which the
+// TILES button lays and any operation button takes away again).
 #include "tools/tools.h"
 
 #include <allegro.h>
@@ -8,7 +9,6 @@
 
 #include "files/files.h"
 #include "model/model.h"
-#include "shell/shell.h"
 #include "view/view.h"
 
 TerrainBrushTexts TerrainBrush = {"0", "0", "0", "0", "0"};
@@ -132,6 +132,12 @@ void TerrainClick()
     }
 }
 
+void ShowPickOperation()
+{
+    setStatusText("Pick an Operation");
+    RedrawStatusBox();
+}
+
 void ShowTerrainBrush()
 {
     // The texts are edited elsewhere; never read past their buffers.
@@ -139,6 +145,55 @@ void ShowTerrainBrush()
     setStatusText("Terrain Edit: Type=%.*s\nRoad=%.*s  Tile#=%.*s\nName=%.*s  Side=%.*s\nLeft-change Right-pick",
                   n, TerrainBrush.typeText, n, TerrainBrush.roadText, n, TerrainBrush.tileText, n,
                   TerrainBrush.nameText, n, TerrainBrush.sideText);
+}
+
+// ---- the tile set ------------------------------------------------------------
+
+// Tile i of the tile set lies on column i mod 16, row i div 16.
+enum { TileSetColumns = 16 };
+
+TilePickSave TilePickBackup;
+
+static int tilesToLay()
+{
+    return tileCount < 0 ? 0 : tileCount > MaxTiles ? MaxTiles : tileCount;
+}
+
+static HexCell &tileSetCell(int tile)
+{
+    return cellAt(tile % TileSetColumns, tile / TileSetColumns);
+}
+
+void LayTileSet()
+{
+    // A second laying would save the tile set itself as the map's tiles.
+    if (TilePickBackup.held)
+        return;
+    TilePickBackup.count = tilesToLay();
+    for (int tile = 0; tile < TilePickBackup.count; tile++) {
+        TilePickBackup.tileIndex[tile] = tileSetCell(tile).tileIndex;
+        tileSetCell(tile).tileIndex = int16_t(tile);
+    }
+    TilePickBackup.left = ViewOrigin.left;
+    TilePickBackup.top = ViewOrigin.top;
+    TilePickBackup.held = true;
+    ViewOrigin.left = 0;
+    ViewOrigin.top = 0;
+    DrawMap();
+    RedrawMapWindow();
+}
+
+void EndTilePicking()
+{
+    if (!TilePickBackup.held)
+        return;
+    for (int tile = 0; tile < TilePickBackup.count; tile++)
+        tileSetCell(tile).tileIndex = TilePickBackup.tileIndex[tile];
+    ViewOrigin.left = TilePickBackup.left;
+    ViewOrigin.top = TilePickBackup.top;
+    TilePickBackup.held = false;
+    DrawMap();
+    RedrawMapWindow();
 }
 
 // One click on the map, with any button, takes the tile shown at the hex

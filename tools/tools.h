@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-struct DIALOG;
+#include "view/view.h"
 
 struct UnitToPlace {
     int32_t equipment;
@@ -62,5 +62,27 @@ void ShowTerrainBrush();
 void ShowVictoryCount();
 void ShowDeploymentCount();
 
-// The tool of an edit mode, run by the map window for each click.
+// "Pick an Operation" in the status box, after an operation ended.
+void ShowPickOperation();
+
+// While the tile set lies over the map: the tiles it covered and the view.
+struct TilePickSave {
+    bool held;
+    int count;
+    int16_t tileIndex[256];
+    int left;
+    int top;
+};
+extern TilePickSave TilePickBackup;
+
+// Lays the tile set over the top-left block (TILES), and puts the map and the
+// view back (a tile pick or the next operation click).
+void LayTileSet();
+void EndTilePicking();
+
+// The tool of an edit mode.
 void RunToolOfMode(int editMode);
+// What a click on a hex of the map does: HoverHex becomes that hex and the
+// tool of the current edit mode runs on it. A hex off the map changes
+// nothing.
+void ApplyToolAt(HexPosition hex);

@@ -9,7 +9,6 @@
 
 #include "files/files.h"
 #include "model/model.h"
-#include "shell/shell.h"
 #include "view/view.h"
 
 UnitToPlace CurrentUnit;
@@ -214,4 +213,12 @@ void RunToolOfMode(int editMode)
     case ModeNeutral: NeutralClick(); break;
     default: break;
     }
+}
+
+void ApplyToolAt(HexPosition hex)
+{
+    if (!isOnMap(hex.column, hex.row))
+        return;
+    HoverHex = hex;
+    RunToolOfMode(EditMode);
 }

@@ -9,8 +9,6 @@
 
 #include "files/files.h"
 #include "model/model.h"
-#include "shell/shell.h"
-#include "tools/tools.h"
 
 HexPosition HoverHex = {0, 0};
 int maxLeft = 0;
@@ -251,8 +249,8 @@ int MapViewProc(int msg, DIALOG *d, int c)
         // A click where the hover test found no hex of the map (outside a
         // small map, or the top pixel row right after another click) does
         // nothing.
-        if (HoverHexOnMap())
-            RunToolOfMode(EditMode);
+        if (HoverHexOnMap() && MapClickTool)
+            MapClickTool(HoverHex);
         HoverHex.column = -1;  // the next idle message rebuilds the report
         break;
     case MSG_LOSTMOUSE:

@@ -36,6 +36,48 @@ struct HexRange {
     int firstRow, lastRow;
 };
 
+// The main screen. Its table is the shell's; the widgets here and the
+// editing tools find their objects by these numbers, in drawing order.
+enum MainObject {
+    ObjBackground = 0,
+    ObjUnitButton = 1,
+    ObjTerrButton = 2,
+    ObjVictButton = 3,
+    ObjOwnerButton = 4,
+    ObjLoadButton = 5,
+    ObjSaveButton = 6,
+    ObjExitButton = 7,
+    ObjMapWindow = 8,
+    ObjScrollLeft = 9,
+    ObjScrollRight = 10,
+    ObjScrollUp = 11,
+    ObjScrollDown = 12,
+    ObjColumnSlider = 13,
+    ObjRowSlider = 14,
+    ObjGroundRadio = 15,
+    ObjAirRadio = 16,
+    ObjHoverBox = 17,
+    ObjStatusBox = 18,
+    ObjPlaceButton = 19,
+    ObjExpButton = 20,
+    ObjStrButton = 21,
+    ObjEntButton = 22,
+    ObjCoreRadio = 23,
+    ObjAuxRadio = 24,
+    ObjAlliedRadio = 25,
+    ObjScenButton = 26,
+    ObjTilesButton = 27,
+    ObjDplyButton = 28,
+    ObjNeutButton = 29,
+    MainObjectCount = 30,
+};
+
+extern DIALOG MainDialog[MainObjectCount + 1];
+
+// What a click on a hex of the loaded map does. The main screen points it
+// at the editing tools.
+extern void (*MapClickTool)(HexPosition hex);
+
 extern BITMAP *MapBuffer;     // 555 x 426, shown by the map window
 extern BITMAP *HexHighlight;  // 60 x 50 hexagon outline in colour 4
 extern ViewPosition ViewOrigin;
