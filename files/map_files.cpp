@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "view/view.h"
 
 uint8_t SetHeaderTemplate[SetHeaderSize] = {
     0x01,

@@ -1,9 +1,11 @@
-// The one global hex map grid and its helpers.
+// The one global hex map grid, its helpers and its scroll limits.
 #include "model/model.h"
 
 #include <cstring>
 
 MapGrid mapGrid;
+int maxLeft = 0;
+int maxTop = 0;
 
 static HexCell scratchCell;
 
@@ -22,6 +24,12 @@ bool isOnMap(int column, int row)
 {
     return column >= 0 && row >= 0 && column < mapGrid.width && row < mapGrid.height &&
            column < MaxMapColumns && row < MaxMapRows;
+}
+
+void SetScrollLimits(int newMaxLeft, int newMaxTop)
+{
+    maxLeft = newMaxLeft;
+    maxTop = newMaxTop;
 }
 
 static int clamp(int value, int limit) { return value < 0 ? 0 : value > limit ? limit : value; }

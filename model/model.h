@@ -77,6 +77,13 @@ bool isOnMap(int column, int row);
 int mapColumns();
 int mapRows();
 
+// How far the view of the loaded map scrolls: width - 13 and height - 8,
+// set by the map reader; 0 before any map. The scroll sliders take their
+// ranges from them.
+extern int maxLeft;
+extern int maxTop;
+void SetScrollLimits(int newMaxLeft, int newMaxTop);
+
 void clearGrid();       // every byte of every cell zero; size unchanged
 void resetUnitSlots();  // airUnit, groundUnit := -1 inside the map
 int countVictoryHexes();

@@ -38,12 +38,8 @@ struct LoadSnapshot {
     int maxLeft;
     int maxTop;
     ViewPosition view;
-    int sliderRange[2];
-    int sliderValue[2];
 };
 static LoadSnapshot beforeLoad;
-
-static const int SliderObjects[2] = {ObjColumnSlider, ObjRowSlider};
 
 static void keepStateBeforeLoad()
 {
@@ -55,10 +51,6 @@ static void keepStateBeforeLoad()
     beforeLoad.maxLeft = maxLeft;
     beforeLoad.maxTop = maxTop;
     beforeLoad.view = ViewOrigin;
-    for (int i = 0; i < 2; i++) {
-        beforeLoad.sliderRange[i] = MainDialog[SliderObjects[i]].d1;
-        beforeLoad.sliderValue[i] = MainDialog[SliderObjects[i]].d2;
-    }
 }
 
 static void restoreStateBeforeLoad()
@@ -69,10 +61,6 @@ static void restoreStateBeforeLoad()
     memcpy(ResourceBlock, beforeLoad.resources, sizeof ResourceBlock);
     memcpy(VictoryHexList, beforeLoad.victoryHexes, sizeof VictoryHexList);
     SetScrollLimits(beforeLoad.maxLeft, beforeLoad.maxTop);
-    for (int i = 0; i < 2; i++) {
-        MainDialog[SliderObjects[i]].d1 = beforeLoad.sliderRange[i];
-        MainDialog[SliderObjects[i]].d2 = beforeLoad.sliderValue[i];
-    }
     ViewOrigin = beforeLoad.view;
 }
 

@@ -94,7 +94,7 @@ protected:
         SetScrollLimits(20 - 13, 15 - 8);
         MainDialog[ObjColumnSlider].d2 = 0;
     }
-    void TearDown() override { mouse_b = 0; }
+    void TearDown() override { mouse_b = mouse_x = mouse_y = 0; }
 };
 
 TEST_F(MapWidgets, HoverHitTestTruncatesTowardZero)
@@ -319,42 +319,75 @@ TEST_F(MapWidgets, ArrowsNeverMoveAMapThatFitsTheWindow)
     EXPECT_EQ(ViewOrigin.top, 0);
 }
 
+// A press on a slider followed for one poll with the pointer at (x, y),
+// let go there. The stock slider redraws itself through object_message,
+// which needs screen.
+void dragSlider(int object, int x, int y)
+{
+    int (*stockMouseB)() = gui_mouse_b;
+    BITMAP *stockScreen = screen;
+    gui_mouse_b = heldForOnePoll;
+    screen = guiScreen;
+    pollHeld = true;
+    mouse_x = x;
+    mouse_y = y;
+    click(object);
+    gui_mouse_b = stockMouseB;
+    screen = stockScreen;
+}
+
+// Where the pointer puts a slider's thumb on a value: the stock slider
+// keeps the 7-pixel thumb inside its 200-pixel bar.
+int pointerFor(int value, int range) { return 3 + (value * 193 + range / 2) / range; }
+
 TEST_F(MapWidgets, SlidersMoveTheViewWhenReleased)
 {
     freshMap(20, 30);
     SetScrollLimits(7, 22);
-    DIALOG &columns = MainDialog[ObjColumnSlider];
-    DIALOG &rows = MainDialog[ObjRowSlider];
-    columns.d2 = 5;  // where a drag left the thumb
-    EXPECT_EQ(click(ObjColumnSlider), D_O_K);
-    EXPECT_EQ(ViewOrigin.left, 4);
-    columns.d2 = 7;
+    struct Case {
+        int object, value, left, top;
+    };
+    const Case cases[] = {
+        {ObjColumnSlider, 5, 4, 0},   // an odd column is rounded down
+        {ObjColumnSlider, 7, 6, 0},
+        {ObjRowSlider, 20, 6, 2},     // the row slider counts from the bottom of the bar
+        {ObjRowSlider, 0, 6, 22},
+        {ObjRowSlider, 22, 6, 0},
+    };
+    for (const Case &c : cases) {
+        const DIALOG &slider = MainDialog[c.object];
+        if (c.object == ObjColumnSlider)
+            dragSlider(c.object, slider.x + pointerFor(c.value, 7), slider.y + 5);
+        else
+            dragSlider(c.object, slider.x + 5, slider.y + slider.h - pointerFor(c.value, 22));
+        EXPECT_EQ(ViewOrigin.left, c.left) << c.value;
+        EXPECT_EQ(ViewOrigin.top, c.top) << c.value;
+        // Let go, the thumb shows the view it gave: an odd column's thumb
+        // moves back one.
+        EXPECT_TRUE(sliderShows(MainDialog[ObjColumnSlider], 7, c.left)) << c.value;
+        EXPECT_TRUE(sliderShows(MainDialog[ObjRowSlider], 22, 22 - c.top)) << c.value;
+    }
+    // A click whose button is already up leaves the view where it is.
+    MainDialog[ObjColumnSlider].d2 = 1;
     click(ObjColumnSlider);
     EXPECT_EQ(ViewOrigin.left, 6);
-
-    rows.d2 = 20;  // counted from the bottom of the bar
-    EXPECT_EQ(click(ObjRowSlider), D_O_K);
-    EXPECT_EQ(ViewOrigin.top, 2);
-    rows.d2 = 0;
-    click(ObjRowSlider);
-    EXPECT_EQ(ViewOrigin.top, 22);
-    rows.d2 = 22;
-    click(ObjRowSlider);
-    EXPECT_EQ(ViewOrigin.top, 0);
 }
 
 TEST_F(MapWidgets, ScrollLimitsGiveTheSlidersTheirRanges)
 {
     DIALOG &columns = MainDialog[ObjColumnSlider];
     DIALOG &rows = MainDialog[ObjRowSlider];
-    columns.d2 = 3;
+    ViewOrigin = {4, 2};
     SetScrollLimits(10, 5);
     EXPECT_EQ(maxLeft, 10);
     EXPECT_EQ(maxTop, 5);
-    EXPECT_EQ(columns.d1, 10);
-    EXPECT_EQ(columns.d2, 3);  // the column thumb stays where it was
-    EXPECT_EQ(rows.d1, 5);
-    EXPECT_EQ(rows.d2, 5);     // the row thumb goes to the top
+    // Whatever the thumbs showed before, drawn they show the view.
+    columns.d2 = 9;
+    rows.d2 = 0;
+    columns.proc(MSG_DRAW, &columns, 0);
+    rows.proc(MSG_DRAW, &rows, 0);
+    EXPECT_TRUE(sliderShows(columns, 10, 4));
+    EXPECT_TRUE(sliderShows(rows, 5, 5 - 2));
 }
 
 TEST_F(MapWidgets, SmallMapsKeepTheSlidersUsableAndTheViewAtTheOrigin)

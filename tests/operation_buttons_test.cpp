@@ -320,12 +320,31 @@ TEST_F(OperationButtons, OtherMessagesGoToTheStockButtonOnly)
     EXPECT_EQ(OperationButtonProc(MSG_KEY, &MainDialog[ObjExitButton], 0), D_CLOSE);
 }
 
+// The view scrolled to {4, 3} of a 20 x 20 map, the thumbs where the
+// arrows left them.
+void scrollTheViewAway()
+{
+    SetScrollLimits(20 - 13, 20 - 8);
+    ViewOrigin = {4, 3};
+    MainDialog[ObjColumnSlider].d2 = 4;
+    MainDialog[ObjRowSlider].d2 = 12 - 3;
+}
+
+// The row slider counts from the bottom of its bar.
+bool thumbsShow(int left, int top, int maxLeft, int maxTop)
+{
+    return sliderShows(MainDialog[ObjColumnSlider], maxLeft, left) &&
+           sliderShows(MainDialog[ObjRowSlider], maxTop, maxTop - top);
+}
+
 TEST_F(OperationButtons, TilesLaysTheSetOverTheTopLeftAndAnyClickPutsItBack)
 {
+    scrollTheViewAway();
     click(ObjTilesButton, OverButton);
     ASSERT_EQ(EditMode, ModeTiles);
     EXPECT_EQ(ViewOrigin.left, 0);
     EXPECT_EQ(ViewOrigin.top, 0);
+    EXPECT_TRUE(thumbsShow(0, 0, 7, 12));
     for (int column = 0; column < 20; column++)
         for (int row = 0; row < 20; row++) {
             int tile = row * 16 + column;
@@ -338,6 +357,7 @@ TEST_F(OperationButtons, TilesLaysTheSetOverTheTopLeftAndAnyClickPutsItBack)
     EXPECT_STREQ(StatusText, "Pick an Operation");
     EXPECT_EQ(ViewOrigin.left, 4);
     EXPECT_EQ(ViewOrigin.top, 3);
+    EXPECT_TRUE(thumbsShow(4, 3, 7, 12));
     expectMapTilesBack();
 }
 
@@ -390,10 +410,15 @@ TEST_F(OperationButtons, LoadReadsScenarioNumberAndResetsTheView)
     writeScenarioFiles(7);
     ScenarioNumber = 7;
     EquipmentTable[1] = EquipmentRecord{};
+    scrollTheViewAway();
     click(ObjLoadButton, AlreadyUp);
     EXPECT_STREQ(StatusText, "Scenario 7 Loaded\nPick an Operation");
     EXPECT_EQ(ViewOrigin.left, 0);
     EXPECT_EQ(ViewOrigin.top, 0);
+    // LOAD redraws the whole main screen; the thumbs show the new view.
+    for (int slider : {ObjColumnSlider, ObjRowSlider})
+        MainDialog[slider].proc(MSG_DRAW, &MainDialog[slider], 0);
+    EXPECT_TRUE(thumbsShow(0, 0, 20 - 13, 18 - 8));
     EXPECT_EQ(mapGrid.width, 20);
     EXPECT_EQ(mapGrid.height, 18);
     EXPECT_EQ(cellAt(1, 0).tileIndex, 1);
@@ -453,9 +478,11 @@ TEST_F(OperationButtons, FailedLoadPutsEverythingBackAndSaysSo)
         EXPECT_EQ(VictoryHexList[0].owner, 9);
         EXPECT_EQ(maxLeft, -1);
         EXPECT_EQ(maxTop, 2);
-        EXPECT_EQ(MainDialog[ObjRowSlider].d2, 1);
         EXPECT_EQ(ViewOrigin.left, 0);
         EXPECT_EQ(ViewOrigin.top, 1);
+        for (int slider : {ObjColumnSlider, ObjRowSlider})
+            MainDialog[slider].proc(MSG_DRAW, &MainDialog[slider], 0);
+        EXPECT_TRUE(thumbsShow(0, 1, 1, 2));  // a range below 1 is shown as 1
         std::string status = StatusText;
         EXPECT_EQ(status.find("Loaded"), std::string::npos) << status;
         ASSERT_GE(status.size(), strlen("Scenario 7 not loaded"));

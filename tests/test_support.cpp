@@ -127,3 +127,24 @@ bool sameUnits(const UnitTable &a, const UnitTable &b)
     }
     return true;
 }
+
+bool sliderShows(const DIALOG &slider, int range, int value)
+{
+    BITMAP *shown = gui_get_screen();
+    if (!shown)
+        return false;
+    BITMAP *expected = create_bitmap(shown->w, shown->h);
+    clear_to_color(expected, 0);
+    DIALOG stock = slider;
+    stock.d1 = range;
+    stock.d2 = value;
+    gui_set_screen(expected);
+    d_slider_proc(MSG_DRAW, &stock, 0);
+    gui_set_screen(shown);
+    bool same = true;
+    for (int y = slider.y; y < slider.y + slider.h && same; y++)
+        for (int x = slider.x; x < slider.x + slider.w && same; x++)
+            same = getpixel(shown, x, y) == getpixel(expected, x, y);
+    destroy_bitmap(expected);
+    return same;
+}

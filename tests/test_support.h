@@ -6,6 +6,7 @@
 #include <vector>
 
 struct BITMAP;
+struct DIALOG;
 struct MapGrid;
 struct UnitTable;
 
@@ -43,3 +44,7 @@ struct MemoryScreen {
 // Field by field comparisons of the whole grid and the whole unit table.
 bool sameGrid(const MapGrid &a, const MapGrid &b);
 bool sameUnits(const UnitTable &a, const UnitTable &b);
+
+// True when the slider object on the GUI screen looks exactly as the stock
+// slider draws that value of that range.
+bool sliderShows(const DIALOG &slider, int range, int value);

@@ -179,8 +179,7 @@ void LayTileSet()
     TilePickBackup.held = true;
     ViewOrigin.left = 0;
     ViewOrigin.top = 0;
-    DrawMap();
-    RedrawMapWindow();
+    ShowNewView();
 }
 
 void EndTilePicking()
@@ -192,8 +191,7 @@ void EndTilePicking()
     ViewOrigin.left = TilePickBackup.left;
     ViewOrigin.top = TilePickBackup.top;
     TilePickBackup.held = false;
-    DrawMap();
-    RedrawMapWindow();
+    ShowNewView();
 }
 
 // One click on the map, with any button, takes the tile shown at the hex

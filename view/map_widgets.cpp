@@ -11,8 +11,6 @@
 #include "model/model.h"
 
 HexPosition HoverHex = {0, 0};
-int maxLeft = 0;
-int maxTop = 0;
 
 namespace {
 
@@ -37,13 +35,6 @@ int clampTo(int value, int low, int high)
 // The stock slider divides by its maximum: it must never be below 1, and a
 // value outside 0 .. maximum would put the thumb outside the bar.
 int sliderMaximumFor(int limit) { return limit > 0 ? limit : 1; }
-
-void keepSliderUsable(DIALOG *slider)
-{
-    if (slider->d1 < 1)
-        slider->d1 = 1;
-    slider->d2 = clampTo(slider->d2, 0, slider->d1);
-}
 
 // Outside the real program there may be neither a screen nor a GUI screen;
 // drawing then is skipped instead of writing through a null bitmap.
@@ -77,19 +68,7 @@ int textBoxProc(int msg, DIALOG *d, int c)
     return d_textbox_proc(msg, d, c);
 }
 
-// The sliders' thumbs for the current view; the row slider counts from the
-// bottom of its bar.
-void setSlidersToView()
-{
-    DIALOG &columns = MainDialog[ObjColumnSlider];
-    DIALOG &rows = MainDialog[ObjRowSlider];
-    keepSliderUsable(&columns);
-    keepSliderUsable(&rows);
-    columns.d2 = clampTo(ViewOrigin.left, 0, columns.d1);
-    rows.d2 = clampTo(rows.d1 - ViewOrigin.top, 0, rows.d1);
-}
-
-void showNewView()
+void redrawMap()
 {
     DrawMap();
     RedrawMapWindow();
@@ -119,13 +98,8 @@ void scrollByArrow(int direction)
     default:
         break;
     }
-    if (ViewOrigin.left == before.left && ViewOrigin.top == before.top)
-        return;
-    DrawMap();
-    setSlidersToView();
-    redrawObject(ObjColumnSlider);
-    redrawObject(ObjRowSlider);
-    RedrawMapWindow();
+    if (ViewOrigin.left != before.left || ViewOrigin.top != before.top)
+        ShowNewView();
 }
 
 // ---- hover report ----------------------------------------------------------
@@ -186,16 +160,12 @@ void writeHoverReport()
 
 }  // namespace
 
-void SetScrollLimits(int newMaxLeft, int newMaxTop)
+void ShowNewView()
 {
-    maxLeft = newMaxLeft;
-    maxTop = newMaxTop;
-    DIALOG &columns = MainDialog[ObjColumnSlider];
-    DIALOG &rows = MainDialog[ObjRowSlider];
-    columns.d1 = sliderMaximumFor(maxLeft);
-    columns.d2 = clampTo(columns.d2, 0, columns.d1);
-    rows.d1 = sliderMaximumFor(maxTop);
-    rows.d2 = rows.d1;  // thumb at the top: row 0
+    DrawMap();
+    RedrawMapWindow();
+    redrawObject(ObjColumnSlider);
+    redrawObject(ObjRowSlider);
 }
 
 bool HoverHexOnMap() { return isOnMap(HoverHex.column, HoverHex.row); }
@@ -273,36 +243,62 @@ int ScrollArrowProc(int msg, DIALOG *d, int c)
     return bitmapProc(msg, d, c);
 }
 
-// The stock slider handles every message. A drag moves the map once, when
-// the button is released; keyboard changes only move the thumb.
-static int sliderProc(int msg, DIALOG *d, int c, void (*moveView)(const DIALOG *slider))
+// The sliders show the view. Before every message their ranges come from
+// the scroll limits and their thumbs from ViewOrigin, so that nothing that
+// moves the view (arrows, LOAD, tile picking) has to set them, and keys or
+// the wheel, which the stock slider would let move the thumb alone, change
+// nothing. Only while the stock slider follows a held button does the thumb
+// go its own way; when the button is let go the view follows the thumb,
+// once, and the thumb then shows the view it gave (an odd column moves it
+// back one).
+static const DIALOG *sliderFollowingMouse = nullptr;
+
+static int sliderProc(int msg, DIALOG *d, int c, void (*showView)(DIALOG *slider),
+                      void (*moveView)(const DIALOG *slider))
 {
-    keepSliderUsable(d);
+    bool followingMouse = d == sliderFollowingMouse;
+    if (!followingMouse)
+        showView(d);
     if (msg == MSG_DRAW && !canDraw())
         return D_O_K;
-    if (msg != MSG_CLICK)
+    if (msg != MSG_CLICK || followingMouse)
         return d_slider_proc(msg, d, c);
+    sliderFollowingMouse = d;
     d_slider_proc(msg, d, c);
+    sliderFollowingMouse = nullptr;
     moveView(d);
-    showNewView();
+    ShowNewView();
     return D_O_K;
 }
 
 // The column slider's value is the left column, kept even.
+static void columnSliderShowsView(DIALOG *slider)
+{
+    slider->d1 = sliderMaximumFor(maxLeft);
+    slider->d2 = clampTo(ViewOrigin.left, 0, slider->d1);
+}
+
 static void leftFromSlider(const DIALOG *slider)
 {
     int left = clampTo(slider->d2, 0, maxLeft > 0 ? maxLeft : 0);
     ViewOrigin.left = left & 1 ? left - 1 : left;
 }
 
-// The row slider counts from the bottom of its bar.
+// The row slider counts from the bottom of its bar: the thumb at the top
+// shows row 0.
+static void rowSliderShowsView(DIALOG *slider)
+{
+    slider->d1 = sliderMaximumFor(maxTop);
+    slider->d2 = clampTo(slider->d1 - ViewOrigin.top, 0, slider->d1);
+}
+
 static void topFromSlider(const DIALOG *slider)
 {
     ViewOrigin.top = clampTo(slider->d1 - slider->d2, 0, maxTop > 0 ? maxTop : 0);
 }
 
-int ColumnSliderProc(int msg, DIALOG *d, int c) { return sliderProc(msg, d, c, leftFromSlider); }
-int RowSliderProc(int msg, DIALOG *d, int c) { return sliderProc(msg, d, c, topFromSlider); }
+int ColumnSliderProc(int msg, DIALOG *d, int c) { return sliderProc(msg, d, c, columnSliderShowsView, leftFromSlider); }
+int RowSliderProc(int msg, DIALOG *d, int c) { return sliderProc(msg, d, c, rowSliderShowsView, topFromSlider); }
 
 // The shown layer follows the radio that ends selected, so that radios and map
 // always agree: a press let go beside the radio keeps the old layer, and a
@@ -316,7 +312,7 @@ int LayerRadioProc(int msg, DIALOG *d, int c)
     if (msg == MSG_CLICK || msg == MSG_KEY) {
         if (d->flags & D_SELECTED)
             MapLayer = d == &MainDialog[ObjAirRadio] ? LayerAir : LayerGround;
-        showNewView();
+        redrawMap();
     }
     return result;
 }

@@ -82,8 +82,6 @@ extern BITMAP *MapBuffer;     // 555 x 426, shown by the map window
 extern BITMAP *HexHighlight;  // 60 x 50 hexagon outline in colour 4
 extern ViewPosition ViewOrigin;
 extern HexPosition HoverHex;  // the hex every tool acts on
-extern int maxLeft;           // width - 13 of the loaded map
-extern int maxTop;            // height - 8 of the loaded map
 
 // Redraws all of MapBuffer; does nothing before MapBuffer exists.
 void DrawMap();
@@ -102,9 +100,10 @@ int WholeMapWidth();
 int WholeMapHeight();
 void DrawWholeMap(BITMAP *target);
 
-// Called by the map reader: stores the scroll limits and gives the sliders
-// their ranges (the row slider's thumb goes to the top).
-void SetScrollLimits(int newMaxLeft, int newMaxTop);
+// What follows every change of ViewOrigin: DrawMap, then the map window and
+// both scroll sliders are redrawn. The sliders always show the view: their
+// ranges come from the scroll limits, their thumbs from ViewOrigin.
+void ShowNewView();
 
 // True when HoverHex names a hex of the loaded map: the tools act only then.
 bool HoverHexOnMap();
