@@ -58,9 +58,12 @@ int addUnit(int equipment, int transport, int category)
 int screenXOf(int screenColumn) { return 8 + screenColumn * 45 + 10; }
 int screenYOf(int screenColumn, int screenRow) { return 54 + (screenColumn % 2) * 25 + screenRow * 50 + 10; }
 
+// The pointer moved over a hex, and the idle message found it there.
 void hoverOver(int screenColumn, int screenRow)
 {
-    UpdateHover(screenXOf(screenColumn), screenYOf(screenColumn, screenRow));
+    mouse_x = screenXOf(screenColumn);
+    mouse_y = screenYOf(screenColumn, screenRow);
+    UpdateHover(mouse_x, mouse_y);
 }
 
 bool pollHeld = false;
@@ -217,7 +220,9 @@ TEST_F(MapWidgets, PositionsOutsideTheLoadedMapReportNothingAndClickNothing)
 
     freshMap(20, 15);
     ViewOrigin = {0, 7};
-    UpdateHover(30, 54 + 425);
+    mouse_x = 30;
+    mouse_y = 54 + 425;
+    UpdateHover(mouse_x, mouse_y);
     EXPECT_EQ(HoverHex.row, 15);
     EXPECT_STREQ(HoverText, "");
     click(ObjMapWindow);
@@ -244,7 +249,8 @@ TEST_F(MapWidgets, ClickRunsTheToolOfTheModeAndForcesANewReport)
     // A click in the top pixel row right after a click acts on nothing.
     click(ObjMapWindow);
     EXPECT_EQ(mapGrid.cells[2][1].isVictory, 1);  // second click also set it
-    UpdateHover(screenXOf(2), 54);
+    mouse_y = 54;
+    UpdateHover(mouse_x, mouse_y);
     click(ObjMapWindow);
     EXPECT_EQ(countVictoryHexes(), 1);
 
@@ -253,6 +259,42 @@ TEST_F(MapWidgets, ClickRunsTheToolOfTheModeAndForcesANewReport)
     hoverOver(4, 4);
     click(ObjMapWindow);
     EXPECT_EQ(countVictoryHexes(), 1);
+}
+
+// The hex a click acts on is the one under the pointer at the click, never
+// one remembered from an earlier idle message: the pointer may have left
+// the map and the view may have scrolled since.
+TEST_F(MapWidgets, ClickActsOnTheHexUnderThePointerAtTheClick)
+{
+    freshMap(40, 15);
+    SetScrollLimits(40 - 13, 15 - 8);
+    EditMode = ModeVictory;
+    DIALOG &map = MainDialog[ObjMapWindow];
+    hoverOver(6, 3);
+    map.proc(MSG_LOSTMOUSE, &map, 0);
+    for (int i = 0; i < 4; i++)
+        click(ObjScrollRight);
+    ASSERT_EQ(ViewOrigin.left, 8);
+    mouse_b = 1;
+
+    mouse_x = 100;  // the map window's top pixel row: no hex
+    mouse_y = 54;
+    click(ObjMapWindow);
+    EXPECT_EQ(countVictoryHexes(), 0);
+
+    // Straight onto a hex, before any idle message found it.
+    mouse_x = screenXOf(2);
+    mouse_y = screenYOf(2, 1);
+    click(ObjMapWindow);
+    EXPECT_EQ(mapGrid.cells[10][1].isVictory, 1);
+    EXPECT_EQ(countVictoryHexes(), 1);
+
+    // Dragged on to the next hex between two repeated clicks.
+    mouse_x = screenXOf(3);
+    mouse_y = screenYOf(3, 1);
+    click(ObjMapWindow);
+    EXPECT_EQ(mapGrid.cells[11][1].isVictory, 1);
+    EXPECT_EQ(countVictoryHexes(), 2);
 }
 
 TEST_F(MapWidgets, IdleFollowsThePointerAndLeavingEmptiesTheReport)

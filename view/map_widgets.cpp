@@ -170,25 +170,32 @@ void ShowNewView()
 
 bool HoverHexOnMap() { return isOnMap(HoverHex.column, HoverHex.row); }
 
-void UpdateHover(int mouseX, int mouseY)
+bool HexAtScreen(int x, int y, HexPosition &hex)
 {
     // Over the map window except its top pixel row.
-    if (mouseX >= MapBufferWidth || mouseY <= MapWindowY)
-        return;
-    int mx = mouseX;
-    int my = mouseY - MapWindowY;
+    if (x < 0 || x >= MapBufferWidth || y <= MapWindowY || y >= MapWindowY + MapBufferHeight)
+        return false;
+    int mx = x;
+    int my = y - MapWindowY;
     // Divisions truncate toward zero, so the band above the first whole hex
     // of an odd column still counts as screen row 0.
     int screenColumn = (mx - HoverColumnShift) / HexColumnStep;
     if (screenColumn < 0)
         screenColumn = 0;
     int screenRow = (screenColumn & 1) ? (my - HexOddColumnDrop) / HexRowStep : my / HexRowStep;
-    int column = ViewOrigin.left + screenColumn;
-    int row = ViewOrigin.top + screenRow;
-    if (column == HoverHex.column && row == HoverHex.row)
+    hex.column = ViewOrigin.left + screenColumn;
+    hex.row = ViewOrigin.top + screenRow;
+    return true;
+}
+
+void UpdateHover(int mouseX, int mouseY)
+{
+    HexPosition hex;
+    if (!HexAtScreen(mouseX, mouseY, hex))
         return;
-    HoverHex.column = column;
-    HoverHex.row = row;
+    if (hex.column == HoverHex.column && hex.row == HoverHex.row)
+        return;
+    HoverHex = hex;
     writeHoverReport();
     RedrawHoverBox();
 }
@@ -215,14 +222,18 @@ int MapViewProc(int msg, DIALOG *d, int c)
         unscare_mouse();
         return result;
     }
-    case MSG_CLICK:
-        // A click where the hover test found no hex of the map (outside a
-        // small map, or the top pixel row right after another click) does
-        // nothing.
-        if (HoverHexOnMap() && MapClickTool)
-            MapClickTool(HoverHex);
+    case MSG_CLICK: {
+        // The tool acts on the hex under the pointer at this click, never on
+        // the one an earlier idle message found: the pointer may have left
+        // the map since, and the view may have scrolled. Where there is no
+        // hex of the map (the top pixel row, outside a small map) nothing
+        // happens.
+        HexPosition hex;
+        if (HexAtScreen(mouse_x, mouse_y, hex) && isOnMap(hex.column, hex.row) && MapClickTool)
+            MapClickTool(hex);
         HoverHex.column = -1;  // the next idle message rebuilds the report
         break;
+    }
     case MSG_LOSTMOUSE:
         HoverText[0] = '\0';
         RedrawHoverBox();

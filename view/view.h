@@ -81,7 +81,9 @@ extern void (*MapClickTool)(HexPosition hex);
 extern BITMAP *MapBuffer;     // 555 x 426, shown by the map window
 extern BITMAP *HexHighlight;  // 60 x 50 hexagon outline in colour 4
 extern ViewPosition ViewOrigin;
-extern HexPosition HoverHex;  // the hex every tool acts on
+// The hex last found under the pointer, which the hover box reports; the
+// tools act on it, and a click sets it to the hex under the pointer first.
+extern HexPosition HoverHex;
 
 // Redraws all of MapBuffer; does nothing before MapBuffer exists.
 void DrawMap();
@@ -107,6 +109,11 @@ void ShowNewView();
 
 // True when HoverHex names a hex of the loaded map: the tools act only then.
 bool HoverHexOnMap();
+
+// The hex at a screen position, for the hover test and for clicks: false
+// outside the map window and on its top pixel row, where there is none.
+// The hex may lie beyond the loaded map.
+bool HexAtScreen(int x, int y, HexPosition &hex);
 
 // The hover test for a pointer position on the screen (what MSG_IDLE does).
 void UpdateHover(int mouseX, int mouseY);
