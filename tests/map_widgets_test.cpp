@@ -310,11 +310,38 @@ TEST_F(MapWidgets, IdleFollowsThePointerAndLeavingEmptiesTheReport)
     clear_to_color(guiScreen, 0);
     map.proc(MSG_LOSTMOUSE, &map, 0);
     EXPECT_STREQ(HoverText, "");
-    EXPECT_EQ(HoverHex.column, 5);  // coming back to the same hex keeps the box empty
-    map.proc(MSG_IDLE, &map, 0);
-    EXPECT_STREQ(HoverText, "");
     // The hover box was redrawn in its own colours.
     EXPECT_EQ(getpixel(guiScreen, 100, 30), 8);
+    // Back on the same hex, the box reports it again.
+    map.proc(MSG_IDLE, &map, 0);
+    EXPECT_EQ(std::string(HoverText).substr(0, 6), " 5, 3 ");
+}
+
+// While a slider or a button follows a held mouse button, the map window
+// gets idle messages but no leave message: the report must go as soon as
+// the pointer is off the map window, and only then.
+TEST_F(MapWidgets, IdleWithThePointerOffTheMapWindowEmptiesTheReport)
+{
+    DIALOG &map = MainDialog[ObjMapWindow];
+    const struct {
+        int x, y;
+        bool onWindow;
+    } places[] = {
+        {300, 39, false},  // the column slider
+        {555, 200, false}, // right of the window
+        {100, 53, false},  // just above it
+        {100, 54, true},   // its top pixel row, which the hover test ignores
+    };
+    for (const auto &p : places) {
+        hoverOver(5, 3);
+        map.proc(MSG_IDLE, &map, 0);
+        ASSERT_STRNE(HoverText, "");
+        std::string report = HoverText;
+        mouse_x = p.x;
+        mouse_y = p.y;
+        map.proc(MSG_IDLE, &map, 0);
+        EXPECT_EQ(std::string(HoverText), p.onWindow ? report : "") << p.x << "," << p.y;
+    }
 }
 
 TEST_F(MapWidgets, ArrowsMoveColumnsByTwoAndRowsByOneWithinTheMap)

@@ -158,6 +158,22 @@ void writeHoverReport()
              pieces.unitState);
 }
 
+bool pointerOver(const DIALOG &d)
+{
+    return mouse_x >= d.x && mouse_x < d.x + d.w && mouse_y >= d.y && mouse_y < d.y + d.h;
+}
+
+// The pointer has left the map window: the report goes, and the hex with
+// it, so that coming back onto the same hex reports it again.
+void forgetHover()
+{
+    HoverHex.column = -1;
+    if (!HoverText[0])
+        return;
+    HoverText[0] = '\0';
+    RedrawHoverBox();
+}
+
 }  // namespace
 
 void ShowNewView()
@@ -235,11 +251,15 @@ int MapViewProc(int msg, DIALOG *d, int c)
         break;
     }
     case MSG_LOSTMOUSE:
-        HoverText[0] = '\0';
-        RedrawHoverBox();
+        forgetHover();
         break;
     case MSG_IDLE:
-        UpdateHover(mouse_x, mouse_y);
+        // While a slider or a button follows a held mouse button, idle
+        // messages keep coming but no leave message does.
+        if (pointerOver(*d))
+            UpdateHover(mouse_x, mouse_y);
+        else
+            forgetHover();
         break;
     default:
         break;
