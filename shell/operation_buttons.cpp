@@ -275,6 +275,17 @@ static void removeOutlines()
     RedrawMapWindow();
 }
 
+// A press that ended an operation ends there, however long it is held:
+// while the mouse button stays down the dialog manager would send the click
+// again, and the pressed button's own operation would run after all (EXIT
+// would close the editor). As under the stock button, the other widgets
+// keep getting idle messages meanwhile.
+static void waitForRelease()
+{
+    while (gui_mouse_b())
+        broadcast_dialog_message(MSG_IDLE, 0);
+}
+
 static int endOperation(int object, int endedMode)
 {
     if (object == ObjDplyButton || object == ObjNeutButton || object == ObjVictButton ||
@@ -283,7 +294,9 @@ static int endOperation(int object, int endedMode)
     DIALOG *button = &MainDialog[object];
     button->flags &= ~D_SELECTED;
     ShowPickOperation();
-    return object_message(button, MSG_DRAW, 0);  // hides the pointer meanwhile
+    int result = object_message(button, MSG_DRAW, 0);  // hides the pointer meanwhile
+    waitForRelease();
+    return result;
 }
 
 // Buttons are told apart by which object of the main screen they are (DPLY

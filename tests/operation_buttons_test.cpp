@@ -41,16 +41,23 @@ int recordDialog(DIALOG *dialog, int)
     return 0;
 }
 
-// How the mouse button is let go after the press on a button.
-enum Release { AlreadyUp, OverButton, Elsewhere };
+// How the mouse button is let go after the press on a button. HeldLong
+// keeps it down over the button for many polls.
+enum Release { AlreadyUp, OverButton, Elsewhere, HeldLong };
 
 int click(int object, Release release = OverButton)
 {
     DIALOG *button = &MainDialog[object];
-    pollsHeld = release == AlreadyUp ? 0 : 1;
-    mouse_x = release == OverButton ? button->x + 3 : 300;
-    mouse_y = release == OverButton ? button->y + 3 : 300;
-    return OperationButtonProc(MSG_CLICK, button, 0);
+    pollsHeld = release == AlreadyUp ? 0 : release == HeldLong ? 50 : 1;
+    bool over = release == OverButton || release == HeldLong;
+    mouse_x = over ? button->x + 3 : 300;
+    mouse_y = over ? button->y + 3 : 300;
+    int result = OperationButtonProc(MSG_CLICK, button, 0);
+    // While the button stays down after the click was handled, the dialog
+    // manager sends the click again (after its double-click wait).
+    for (int repeats = 0; release == HeldLong && pollsHeld > 0 && result == D_O_K && repeats < 10; repeats++)
+        result = OperationButtonProc(MSG_CLICK, button, 0);
+    return result;
 }
 
 std::vector<int> selectedButtons()
@@ -160,6 +167,16 @@ TEST_F(OperationButtons, ClickSequencesEndOrStartOperations)
          "Editing Neutal Hexes \nLeft Click to add\nRight Click to remove", D_O_K},
         {"NEUT ends before DPLY starts", 20, {{ObjNeutButton, OverButton}, {ObjDplyButton, OverButton}}, ModeNone,
          {}, pick, D_O_K},
+        {"a long press on ENT only ends STR", 20, {{ObjStrButton, OverButton}, {ObjEntButton, HeldLong}},
+         ModeNone, {}, pick, D_O_K},
+        {"a long press on STR only ends STR", 20, {{ObjStrButton, OverButton}, {ObjStrButton, HeldLong}},
+         ModeNone, {}, pick, D_O_K},
+        {"a long press on EXIT only ends VICT", 20, {{ObjVictButton, OverButton}, {ObjExitButton, HeldLong}},
+         ModeNone, {}, pick, D_O_K},
+        {"a long press on UNIT only ends TILES", 20, {{ObjTilesButton, OverButton}, {ObjUnitButton, HeldLong}},
+         ModeNone, {}, pick, D_O_K},
+        {"a long press on ENT starts it when idle", 20, {{ObjEntButton, HeldLong}}, ModeEntrench, {ObjEntButton},
+         entrench, D_O_K},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
