@@ -50,5 +50,6 @@ enum { TerrainDialogObjects = 12 };
 extern DIALOG TerrainDialog[TerrainDialogObjects + 1];
 int TerrainFrameProc(int msg, DIALOG *d, int c);
 // The five brush fields: the stock edit field, refusing a typed character
-// whose bytes would not fit in the 8-byte brush text.
+// whose bytes would not fit in the 8-byte brush text, and showing a text
+// that fits the field whole, never scrolled to make room for the cursor.
 int BrushFieldProc(int msg, DIALOG *d, int c);

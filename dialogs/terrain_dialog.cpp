@@ -50,6 +50,30 @@ int TerrainFrameProc(int msg, DIALOG *d, int c)
     return d_textbox_proc(msg, d, c);
 }
 
+// The stock field keeps a character cell free after the last character for
+// the cursor, and scrolls the text to make room for it: in a 50-pixel
+// field a six-character text such as "-23456", which the terrain tool's
+// right click writes, would show as "23456". A text that fits the field is
+// shown whole from its first character instead; a cursor after its last
+// character is what is left of the field's width.
+static bool fitsOnlyWithoutCursorCell(const DIALOG *d)
+{
+    const char *text = static_cast<const char *>(d->dp);
+    int width = text_length(font, text);
+    return d->d2 >= ustrlen(text) && width <= d->w && width + text_length(font, " ") > d->w;
+}
+
+static void drawWholeText(const DIALOG *d)
+{
+    BITMAP *target = gui_get_screen();
+    const char *text = static_cast<const char *>(d->dp);
+    int fg = (d->flags & D_DISABLED) ? gui_mg_color : d->fg;
+    int right = d->x + text_length(font, text);
+    textout_ex(target, font, text, d->x, d->y, fg, d->bg);
+    int cursor = (d->flags & D_GOTFOCUS) ? fg : d->bg;
+    rectfill(target, right, d->y, d->x + d->w - 1, d->y + text_height(font) - 1, cursor);
+}
+
 // The stock edit field counts characters, not bytes: in the library's
 // default UTF-8 text format four accented letters would take 8 bytes and
 // their terminator a ninth, past the end of an 8-byte brush text. A typed
@@ -57,10 +81,18 @@ int TerrainFrameProc(int msg, DIALOG *d, int c)
 // other message, and every character that fits, is the stock field's.
 int BrushFieldProc(int msg, DIALOG *d, int c)
 {
-    if (msg == MSG_UCHAR && c >= ' ' && d->dp) {
-        const char *text = static_cast<const char *>(d->dp);
-        if (ustrsizez(text) + ucwidth(c) > BrushTextSize)
-            return D_USED_CHAR;
+    if (!d->dp)
+        return d_edit_proc(msg, d, c);
+    const char *text = static_cast<const char *>(d->dp);
+    if (msg == MSG_UCHAR && c >= ' ' && ustrsizez(text) + ucwidth(c) > BrushTextSize)
+        return D_USED_CHAR;
+    if (msg == MSG_DRAW && fitsOnlyWithoutCursorCell(d)) {
+        drawWholeText(d);
+        return D_O_K;
     }
+    // The stock field places a click on the text as it would show it; with
+    // the cursor away from the end it shows a fitting text unscrolled.
+    if (msg == MSG_CLICK && text_length(font, text) <= d->w)
+        d->d2 = 0;
     return d_edit_proc(msg, d, c);
 }

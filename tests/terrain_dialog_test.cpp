@@ -3,7 +3,9 @@
 // multi-byte characters that must stay inside the 8-byte brush buffers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "dialogs/dialogs.h"
 #include "tests/test_support.h"
@@ -117,6 +119,57 @@ TEST_F(TerrainDialogTest, WideCharactersNeverLeaveTheBrushBuffer)
     const int mixed[] = {0xE9, 0xE9, 0xE9, '5'};
     typeKeys(3, mixed, 4);
     EXPECT_STREQ(TerrainBrush.typeText, "\xC3\xA9\xC3\xA9\xC3\xA9" "5");
+}
+
+// The stock field scrolls its text to make room for the cursor after the
+// last character: "-23456" would show as "23456". A text that fits the
+// field is shown whole, sign first, wherever the cursor is.
+TEST_F(TerrainDialogTest, SixCharacterTextsShowWholeSignFirst)
+{
+    snprintf(TerrainBrush.typeText, BrushTextSize, "%d", -23456);
+    startDialog();
+    DIALOG *field = &TerrainDialog[3];
+    auto showsWhole = [&](int cursorCell) {
+        BITMAP *expected = create_bitmap(640, 480);
+        blit(canvas, expected, 0, 0, 0, 0, 640, 480);
+        rectfill(expected, field->x, field->y, field->x + field->w - 1, field->y + 7, field->bg);
+        textout_ex(expected, font, "-23456", field->x, field->y, field->fg, field->bg);
+        if (cursorCell >= 0) {
+            int x = field->x + 8 * cursorCell;
+            int right = std::min(x + 7, field->x + field->w - 1);
+            rectfill(expected, x, field->y, right, field->y + 7, field->fg);
+            if (cursorCell < 6)
+                textout_ex(expected, font, std::string(1, "-23456"[cursorCell]).c_str(), x, field->y, field->bg,
+                           field->fg);
+        }
+        bool same = true;
+        for (int y = field->y; y < field->y + field->h && same; y++)
+            for (int x = field->x; x < field->x + field->w && same; x++)
+                same = getpixel(expected, x, y) == getpixel(canvas, x, y);
+        destroy_bitmap(expected);
+        return same;
+    };
+    clear_to_color(canvas, 1);
+    field->proc(MSG_DRAW, field, 0);
+    EXPECT_TRUE(showsWhole(-1));
+
+    // With the input focus, the cursor after the last character is the two
+    // pixels left of the field's width.
+    field->flags |= D_GOTFOCUS;
+    field->proc(MSG_DRAW, field, 0);
+    EXPECT_TRUE(showsWhole(6));
+    field->d2 = 2;
+    field->proc(MSG_DRAW, field, 0);
+    EXPECT_TRUE(showsWhole(2));
+
+    // A click on the sign puts the cursor before it.
+    field->d2 = 6;
+    mouse_x = field->x + 2;
+    mouse_y = field->y + 2;
+    field->proc(MSG_CLICK, field, 0);
+    EXPECT_EQ(field->d2, 0);
+    field->flags &= ~D_GOTFOCUS;
+    mouse_x = mouse_y = 0;
 }
 
 TEST_F(TerrainDialogTest, FrameDrawsOverTheScreenWithoutText)
