@@ -196,6 +196,25 @@ char *choiceTextOf(const DIALOG *d)
     return nullptr;
 }
 
+// The stock list's start message moves the selection into the list (so
+// "nothing selected" becomes entry 0) and scrolls back to it. The picker
+// keeps both as the user left them when it last closed; only what a list
+// that has become shorter can no longer show changes: a selection past its
+// end becomes none, and the scroll position comes back to its last page.
+void keepListPosition(DIALOG *list)
+{
+    int size = 0;
+    reinterpret_cast<char *(*)(int, int *)>(list->dp)(-1, &size);
+    if (list->d1 < -1 || list->d1 >= size)
+        list->d1 = -1;
+    const int rows = (list->h - 4) / text_height(font);
+    const int lastPage = size > rows ? size - rows : 0;
+    if (list->d2 < 0)
+        list->d2 = 0;
+    if (list->d2 > lastPage)
+        list->d2 = lastPage;
+}
+
 void drawStatsLine(int line, const char *text)
 {
     textout_ex(screen, font, text, StatsLeft, StatsTop + line * StatsLineStep, StatsColour, -1);
@@ -228,6 +247,10 @@ char *CountryListGetter(int index, int *listSize)
 
 int EquipmentListProc(int msg, DIALOG *d, int c)
 {
+    if (msg == MSG_START) {
+        keepListPosition(d);
+        return D_O_K;
+    }
     if (msg != MSG_CLICK)
         return d_list_proc(msg, d, c);
     d_list_proc(msg, d, c);
@@ -241,6 +264,10 @@ int EquipmentListProc(int msg, DIALOG *d, int c)
 
 int CountryListProc(int msg, DIALOG *d, int c)
 {
+    if (msg == MSG_START) {
+        keepListPosition(d);
+        return D_O_K;
+    }
     if (msg != MSG_CLICK)
         return d_list_proc(msg, d, c);
     d_list_proc(msg, d, c);

@@ -266,6 +266,42 @@ TEST_F(UnitPickerTest, ClassRadioEmptiesTheListSelection)
     EXPECT_EQ(UnitPickerDialog[EquipmentList].d2, 0);
 }
 
+// The stock list's start message would select entry 0 of a list with
+// nothing selected and scroll back to the selection; the picker keeps both
+// as they were left, unless the list has become shorter meanwhile.
+TEST_F(UnitPickerTest, OpeningKeepsListSelectionsAndScrollPositions)
+{
+    for (int e = 0; e < 60; e++)
+        addRecord("Tank", ClassTank, 1, 39, 45);
+    chooseClass(ClassTank, true);
+    DIALOG *list = &UnitPickerDialog[EquipmentList];
+    const int rows = (list->h - 4) / text_height(font);
+    ASSERT_EQ(rows, 37);
+    struct Case {
+        const char *what;
+        int selection, scroll;
+        int keptSelection, keptScroll;
+    };
+    const Case cases[] = {
+        {"nothing selected after a class radio", -1, 0, -1, 0},
+        {"scrolled away below the selection", 2, 20, 2, 20},
+        {"selection below the shown rows", 50, 0, 50, 0},
+        {"selection and scroll beyond a shorter list", 70, 40, -1, 60 - rows},
+    };
+    for (const Case &c : cases) {
+        list->d1 = c.selection;
+        list->d2 = c.scroll;
+        list->proc(MSG_START, list, 0);
+        EXPECT_EQ(list->d1, c.keptSelection) << c.what;
+        EXPECT_EQ(list->d2, c.keptScroll) << c.what;
+    }
+    DIALOG *countries = &UnitPickerDialog[CountryList];
+    countries->d1 = 8;
+    countries->proc(MSG_START, countries, 0);
+    EXPECT_EQ(countries->d1, 8);
+    EXPECT_EQ(countries->d2, 0);
+}
+
 TEST_F(UnitPickerTest, CountryClickChangesTheUnitAndSetShowsItsName)
 {
     fillSmallTable();
