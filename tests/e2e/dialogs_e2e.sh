@@ -1,12 +1,23 @@
 #!/usr/bin/env bash
 # The three dialogs driven by real clicks and typing on the demo scenario:
-# scenario settings (SCEN), the terrain brush (TERR) and its painting, the
-# unit picker (UNIT) and placing its unit with PLACE; then SAVE, and the
-# files must carry exactly the new values.
+# scenario settings (SCEN), the terrain brush (TERR) with a six-character
+# value picked from a hex shown whole, and its painting, the unit picker
+# (UNIT) and placing its unit with PLACE; then SAVE, and the files must
+# carry exactly the new values.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 start_xvfb
 make_demo "$WORK/demo"
+# Hex 10,5 gets the terrain type -23456, six characters as a brush text.
+python3 - "$WORK/demo" "$E2E_DIR" <<'PY' || fail "could not give hex 10,5 its terrain type"
+import sys
+sys.path.insert(0, sys.argv[2])
+import gamefiles as g
+folder = sys.argv[1]
+game_map = g.Map(folder + '/Map01.set', folder + '/Map01.stm')
+game_map.terrainType[game_map.at(10, 5)] = -23456
+open(folder + '/Map01.stm', 'wb').write(game_map.stm_bytes())
+PY
 start_editor "$WORK/demo" 1
 
 # list_entry X Y INDEX: a click on entry INDEX of a list box whose top edge
@@ -32,10 +43,31 @@ main_back() { screen_shows 0 53 8; }
 poll 5 main_back || fail "the scenario dialog did not close"
 note "scenario dialog"
 
-# The terrain brush, painted into one hex.
-button TERR
+# The terrain brush: a right click on hex 10,5 takes its values, and the
+# Type field shows "-23456" whole, sign first. In the 8 x 8 font a minus
+# sign lies in one pixel row of the field's first character cell.
 terrain_open() { screen_shows 205 345 88; }
+button TERR
 poll 5 terrain_open || fail "TERR opened no dialog"
+click 275 327                # Done
+sleep 0.5
+hex 10 5 3                   # right click: the brush takes the hex's values
+button TERR                  # ends the terrain mode
+button TERR
+poll 5 terrain_open || fail "TERR opened no dialog again"
+capture "$WORK/brush.xwd"
+rows_with_ink() {
+    local y rows=0
+    for y in $(seq 210 217); do
+        [ "$($PIXELS count "$WORK/brush.xwd" "$1" "$y" $(($1 + 7)) "$y" 15)" -gt 0 ] && rows=$((rows + 1))
+    done
+    echo $rows
+}
+[ "$(rows_with_ink 274)" -eq 1 ] || fail "the Type field does not begin with the minus sign of -23456"
+[ "$(rows_with_ink 314)" -gt 3 ] || fail "the Type field does not show the last digit of -23456"
+note "a six-character brush text shows whole"
+
+# The terrain brush, painted into one hex.
 replace_text 278 217 5       # Type
 replace_text 278 232 9       # Road
 replace_text 278 247 3       # Tile#

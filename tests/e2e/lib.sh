@@ -203,15 +203,18 @@ run_console() {
     CONSOLE_OUT=${CONSOLE_OUT%x}
 }
 
-# Buttons of the right-hand column, by their top edge.
-button() {
-    local y
+# Buttons of the right-hand column, by their top edge; they stand at x 590
+# to 634 and are 15 pixels high.
+button_top() {
     case $1 in
-    NEUT) y=170 ;; DPLY) y=190 ;; VICT) y=210 ;; OWNER) y=230 ;; TERR) y=250 ;; TILES) y=270 ;;
-    ENT) y=290 ;; STR) y=310 ;; EXP) y=330 ;; PLACE) y=350 ;; UNIT) y=370 ;; SCEN) y=390 ;;
-    LOAD) y=410 ;; SAVE) y=430 ;; EXIT) y=450 ;;
+    NEUT) echo 170 ;; DPLY) echo 190 ;; VICT) echo 210 ;; OWNER) echo 230 ;; TERR) echo 250 ;; TILES) echo 270 ;;
+    ENT) echo 290 ;; STR) echo 310 ;; EXP) echo 330 ;; PLACE) echo 350 ;; UNIT) echo 370 ;; SCEN) echo 390 ;;
+    LOAD) echo 410 ;; SAVE) echo 430 ;; EXIT) echo 450 ;;
     esac
-    click 612 $((y + 7))
+}
+
+button() {
+    click 612 $(($(button_top "$1") + 7))
 }
 
 # hex COLUMN ROW [BUTTON]: a click in the middle of a hex, the view at 0,0

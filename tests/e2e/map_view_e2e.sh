@@ -2,7 +2,10 @@
 # The map window on the demo scenario: what it shows matches the map files,
 # the scenario and the pictures hex by hex; the arrows scroll and scroll
 # back to the same picture; "Air" shows the air units; LOAD shows the map
-# from its corner again; the pointer over a hex fills the hover box.
+# from its corner again, and the slider thumbs show it too, as they do while
+# the tile set lies over the map and after; the pointer over a hex fills the
+# hover box, which is empty again once a slider drag has taken the pointer
+# over the map and back.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 VIEW="python3 $E2E_DIR/gamefiles.py view $WORK/demo 1"
@@ -68,11 +71,31 @@ click 205 20   # "Gnd"
 expect_start_picture ground "back on the Ground layer"
 note "the layer radios"
 
-click 414 39   # away from the start,
+# The thumbs of both sliders, compared with another capture.
+same_thumbs() { [ "$($PIXELS differ "$1" "$2" 200 28 399 50)" -eq 0 ] && [ "$($PIXELS differ "$1" "$2" 560 200 582 399)" -eq 0 ]; }
+thumbs_as() {
+    shot "$1"
+    same_thumbs "$WORK/$2.xwd" "$WORK/$1.xwd"
+}
+
+for i in 1 2 3 4 5; do click 414 39; done   # away from the start,
 click 571 413
+shot scrolled
+same_thumbs "$WORK/start.xwd" "$WORK/scrolled.xwd" && fail "the thumbs did not move with the arrows"
 button LOAD    # and LOAD reads scenario 1 again and shows it from 0,0
 expect_start_picture load "after LOAD"
-note "LOAD"
+poll 5 thumbs_as load-thumbs start || fail "after LOAD the slider thumbs do not show the view at 0,0"
+note "LOAD, with the slider thumbs"
+
+click 414 39
+click 414 39
+click 571 413
+shot before-tiles
+button TILES   # the tile set over the corner: the view and the thumbs at 0,0
+poll 5 thumbs_as tiles start || fail "with the tile set laid the slider thumbs do not show the view at 0,0"
+hex 2 2        # a tile picked: the view and the thumbs back where they were
+poll 5 thumbs_as picked before-tiles || fail "after a tile pick the slider thumbs do not show the view again"
+note "the slider thumbs through tile picking"
 
 # Hover: the box is empty (no text inside its frame) until the pointer
 # stands on a hex; then lines of text in colour 41 appear.
@@ -87,6 +110,28 @@ hover_text() {
 }
 poll 5 hover_text || fail "the hover box stays empty with the pointer over a hex"
 note "the hover box"
+
+# A drag of the column slider's thumb over the map and back onto the bar:
+# while the slider follows the button the box reports the hexes passed
+# over; let go on the bar, it must be empty.
+xdotool mousemove 300 39
+sleep 0.3
+xdotool mousedown 1
+sleep 0.2
+xdotool mousemove 300 150
+sleep 0.2
+xdotool mousemove 305 205
+poll 5 hover_text || fail "the hover box stays empty while the drag crosses the map"
+xdotool mousemove 250 39
+sleep 0.3
+xdotool mouseup 1
+sleep 0.5
+no_hover_text() {
+    capture "$WORK/let-go.xwd"
+    [ "$(text_in_hover_box "$WORK/let-go.xwd")" -eq 0 ]
+}
+poll 5 no_hover_text || fail "after a slider drag let go on its bar the hover box still reports a hex"
+note "the hover box after a slider drag"
 
 press Escape
 wait_exit 10
