@@ -82,6 +82,7 @@ static char unitLabel[] = "UNIT", terrLabel[] = "TERR", victLabel[] = "VICT", ow
             entLabel[] = "ENT", coreLabel[] = "Core", auxLabel[] = "Aux", alliedLabel[] = "Allied",
             scenLabel[] = "SCEN", tilesLabel[] = "TILES", dplyLabel[] = "DPLY", neutLabel[] = "NEUT";
 
+// Clicks on the map window go to the editing tools.
 void (*MapClickTool)(HexPosition hex) = ApplyToolAt;
 
 // Bitmaps (map window, arrows) are filled in by start-up.

@@ -440,6 +440,15 @@ TEST_F(MapWidgets, SlidersMoveTheViewWhenReleased)
     MainDialog[ObjColumnSlider].d2 = 1;
     click(ObjColumnSlider);
     EXPECT_EQ(ViewOrigin.left, 6);
+
+    // Keys would move the stock slider's thumb away from the view; it stays.
+    BITMAP *stockScreen = screen;
+    screen = guiScreen;
+    DIALOG &columns = MainDialog[ObjColumnSlider];
+    columns.proc(MSG_CHAR, &columns, KEY_LEFT << 8);
+    screen = stockScreen;
+    EXPECT_TRUE(sliderShows(columns, 7, 6));
+    EXPECT_EQ(ViewOrigin.left, 6);
 }
 
 TEST_F(MapWidgets, ScrollLimitsGiveTheSlidersTheirRanges)

@@ -132,12 +132,6 @@ void TerrainClick()
     }
 }
 
-void ShowPickOperation()
-{
-    setStatusText("Pick an Operation");
-    RedrawStatusBox();
-}
-
 void ShowTerrainBrush()
 {
     // The texts are edited elsewhere; never read past their buffers.
@@ -192,6 +186,12 @@ void EndTilePicking()
     ViewOrigin.top = TilePickBackup.top;
     TilePickBackup.held = false;
     ShowNewView();
+}
+
+void ShowPickOperation()
+{
+    setStatusText("Pick an Operation");
+    RedrawStatusBox();
 }
 
 // One click on the map, with any button, takes the tile shown at the hex
