@@ -9,6 +9,14 @@ int maxTop = 0;
 
 static HexCell scratchCell;
 
+bool sameCell(const HexCell &a, const HexCell &b)
+{
+    return a.terrainType == b.terrainType && a.ownerCountry == b.ownerCountry && a.isVictory == b.isVictory &&
+           a.roads == b.roads && a.side == b.side && a.isDeployment == b.isDeployment &&
+           a.tileIndex == b.tileIndex && a.nameIndex == b.nameIndex && a.airUnit == b.airUnit &&
+           a.groundUnit == b.groundUnit;
+}
+
 HexCell &cellAt(int column, int row)
 {
     if (column < 0 || column >= MaxMapColumns || row < 0 || row >= MaxMapRows) {

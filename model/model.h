@@ -64,6 +64,9 @@ struct MapGrid {
 
 extern MapGrid mapGrid;
 
+// Field by field equality (the struct has a padding byte memcmp would see).
+bool sameCell(const HexCell &a, const HexCell &b);
+
 // Access to one cell. Outside the array's capacity it returns a scratch cell
 // (reset to zeros and no units on every such call), so a wrong index never
 // reaches another cell or memory outside the grid.
@@ -113,6 +116,9 @@ struct UnitTable {
 };
 
 extern UnitTable unitTable;
+
+// Field by field equality of two slots.
+bool sameSlot(const UnitSlot &a, const UnitSlot &b);
 
 // True when index names a used slot.
 bool isUsedUnit(int index);

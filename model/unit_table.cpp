@@ -5,6 +5,13 @@ UnitTable unitTable;
 
 static UnitSlot scratchSlot;
 
+bool sameSlot(const UnitSlot &a, const UnitSlot &b)
+{
+    return a.equipment == b.equipment && a.transport == b.transport && a.country == b.country &&
+           a.auxTransport == b.auxTransport && a.x == b.x && a.y == b.y && a.strength == b.strength &&
+           a.entrenchment == b.entrenchment && a.experience == b.experience && a.category == b.category;
+}
+
 // unitCount clamped to the table, whatever was stored in it.
 static int usedSlots()
 {

@@ -95,14 +95,6 @@ MemoryScreen::~MemoryScreen()
     destroy_bitmap(bitmap);
 }
 
-static bool sameCell(const HexCell &a, const HexCell &b)
-{
-    return a.terrainType == b.terrainType && a.ownerCountry == b.ownerCountry && a.isVictory == b.isVictory &&
-           a.roads == b.roads && a.side == b.side && a.isDeployment == b.isDeployment &&
-           a.tileIndex == b.tileIndex && a.nameIndex == b.nameIndex && a.airUnit == b.airUnit &&
-           a.groundUnit == b.groundUnit;
-}
-
 bool sameGrid(const MapGrid &a, const MapGrid &b)
 {
     if (a.width != b.width || a.height != b.height)
@@ -118,13 +110,9 @@ bool sameUnits(const UnitTable &a, const UnitTable &b)
 {
     if (a.unitCount != b.unitCount)
         return false;
-    for (int i = 0; i < MaxUnits; i++) {
-        const UnitSlot &x = a.slots[i], &y = b.slots[i];
-        if (x.equipment != y.equipment || x.transport != y.transport || x.country != y.country ||
-            x.auxTransport != y.auxTransport || x.x != y.x || x.y != y.y || x.strength != y.strength ||
-            x.entrenchment != y.entrenchment || x.experience != y.experience || x.category != y.category)
+    for (int i = 0; i < MaxUnits; i++)
+        if (!sameSlot(a.slots[i], b.slots[i]))
             return false;
-    }
     return true;
 }
 

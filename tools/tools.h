@@ -86,3 +86,28 @@ void RunToolOfMode(int editMode);
 // tool of the current edit mode runs on it. A hex off the map changes
 // nothing.
 void ApplyToolAt(HexPosition hex);
+
+// ---- undo and redo ---------------------------------------------------------
+
+// At least this many steps are kept; the oldest go first.
+enum { KeptEditSteps = 100 };
+
+// A step opens before the first change of a click, a drag or a dialog and
+// closes when it is over; it is kept only when it changed something (the
+// map, the units, the scenario header and resources, the scenario number,
+// the brush or the unit to place). Opening while a step is open does nothing.
+void BeginEditStep(const char *name);
+// The hex a tool was applied to within the open step (named in messages).
+void NoteEditStepHex(int column, int row);
+void EndEditStep();
+bool EditStepOpen();
+
+// Undo the newest done step or redo the oldest undone one; StatusText says
+// what ("Undone: victory hex 4, 7", "Nothing to undo"). False when there is
+// nothing to do. Both close an open step first. The caller redraws.
+bool UndoEditStep();
+bool RedoEditStep();
+// Forgets every step (LOAD reads a new scenario).
+void ClearEditHistory();
+int UndoableEditSteps();
+int RedoableEditSteps();
