@@ -110,10 +110,12 @@ static void loadOperation(DIALOG *button)
         clear_to_color(MapBuffer, MapBackgroundColour);
     DrawMap();
     button->flags |= D_SELECTED;
-    if (status)
+    if (status) {
         showLoadFailure(status);
-    else
+    } else {
+        ClearEditHistory();  // the steps belong to the scenario that was replaced
         setStatusText("Scenario %d Loaded\nPick an Operation", ScenarioNumber);
+    }
     RedrawMainScreen();
 }
 
@@ -221,7 +223,10 @@ static void scenarioOperation()
     ScenarioImage[HeaderAuxUnitCount] = uint8_t(CountAuxUnits());
     ScenarioImage[HeaderAlliedUnitCount] = uint8_t(CountAlliedUnits());
     RebuildVictoryHexList();
+    // The counts above are no edit of the user's; what the dialog stores is.
+    BeginEditStep("scenario settings");
     RunModalDialog(ScenarioDialog, -1);
+    EndEditStep();
     setStatusText("Pick operation");
     RedrawMainScreen();
 }
@@ -313,6 +318,8 @@ int OperationButtonProc(int msg, DIALOG *d, int c)
 {
     if (msg != MSG_CLICK)
         return d_button_proc(msg, d, c);
+    // A drag that began on the map and ended here is over.
+    EndEditStep();
     // A marking mode whose button was let go elsewhere ends here too; its
     // outlines must not stay on the map into the next operation.
     int endedMode = EditMode;

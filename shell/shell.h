@@ -30,6 +30,15 @@ int ScenarioNumberFromArgument(const char *argument);
 // Operation buttons.
 int OperationButtonProc(int msg, DIALOG *d, int c);
 
+// The main screen's background (object 0): the stock clear, and the keys of
+// undo (Ctrl+Z) and redo (Ctrl+Y, Ctrl+Shift+Z); it also ends the edit step
+// of a click or drag once the mouse buttons are up.
+int BackgroundProc(int msg, DIALOG *d, int c);
+// What those keys do: the step undone or redone, shown on the map and in the
+// status box at once.
+void UndoLastEdit();
+void RedoLastEdit();
+
 // How UNIT, SCEN and TERR run their modal dialogs: RunDialog
 // (platform/platform.h) unless a test puts its own runner here.
 extern int (*RunModalDialog)(DIALOG *dialog, int focusObject);

@@ -245,6 +245,12 @@ void BeginEditStep(const char *name)
     if (stepOpen)
         return;
     memcpy(stepStart.cells, mapGrid.cells, sizeof stepStart.cells);
+    // The tile set lying over the map is no part of it: the step starts from
+    // the tiles it covers, which are back when a tile pick ends the step.
+    if (TilePickBackup.held)
+        for (int tile = 0; tile < TilePickBackup.count; tile++)
+            stepStart.cells[TileSetHex(tile).column][TileSetHex(tile).row].tileIndex =
+                TilePickBackup.tileIndex[tile];
     memcpy(stepStart.slots, unitTable.slots, sizeof stepStart.slots);
     stepStart.small = smallStateNow();
     openStep = EditStep{};

@@ -148,6 +148,8 @@ enum { TileSetColumns = 16 };
 
 TilePickSave TilePickBackup;
 
+HexPosition TileSetHex(int tile) { return HexPosition{tile % TileSetColumns, tile / TileSetColumns}; }
+
 static int tilesToLay()
 {
     return tileCount < 0 ? 0 : tileCount > MaxTiles ? MaxTiles : tileCount;
@@ -155,7 +157,8 @@ static int tilesToLay()
 
 static HexCell &tileSetCell(int tile)
 {
-    return cellAt(tile % TileSetColumns, tile / TileSetColumns);
+    HexPosition hex = TileSetHex(tile);
+    return cellAt(hex.column, hex.row);
 }
 
 void LayTileSet()

@@ -74,6 +74,8 @@ struct TilePickSave {
     int top;
 };
 extern TilePickSave TilePickBackup;
+// The hex tile i of the tile set lies on (0 <= tile < 256).
+HexPosition TileSetHex(int tile);
 
 // Lays the tile set over the top-left block (TILES), and puts the map and the
 // view back (a tile pick or the next operation click).

@@ -215,10 +215,36 @@ void RunToolOfMode(int editMode)
     }
 }
 
+// What undo and redo call the step a click starts: the first application
+// of a drag names it, and for the place and terrain tools the button says
+// which of their two effects it is.
+static const char *stepNameOf(int editMode)
+{
+    switch (editMode) {
+    case ModeStrength: return "strength";
+    case ModeExperience: return "experience";
+    case ModePlaceUnit: return rightHeld() ? "unit picked up" : "unit placed";
+    case ModeEntrench: return "entrenchment";
+    case ModeVictory: return "victory hex";
+    case ModeOwner: return "owner";
+    case ModeTerrain: return leftHeld() || !rightHeld() ? "terrain paint" : "terrain pick";
+    case ModeTiles: return "tile pick";
+    case ModeDeployment: return "deployment hex";
+    case ModeNeutral: return "neutral hex";
+    default: return nullptr;
+    }
+}
+
 void ApplyToolAt(HexPosition hex)
 {
     if (!isOnMap(hex.column, hex.row))
         return;
     HoverHex = hex;
+    const char *step = stepNameOf(EditMode);
+    if (!step)
+        return;
+    // Every click of a press, until its release, belongs to one step.
+    BeginEditStep(step);
+    NoteEditStepHex(hex.column, hex.row);
     RunToolOfMode(EditMode);
 }
