@@ -38,6 +38,9 @@ int BackgroundProc(int msg, DIALOG *d, int c);
 // status box at once.
 void UndoLastEdit();
 void RedoLastEdit();
+// The keyboard's character hook (keyboard_ucallback), installed at start-up:
+// it turns Ctrl+Shift+Z into Ctrl+Y as the key is pressed.
+int TellRedoKeyApart(int key, int *scancode);
 
 // How UNIT, SCEN and TERR run their modal dialogs: RunDialog
 // (platform/platform.h) unless a test puts its own runner here.

@@ -22,6 +22,7 @@ static int openScreen()
     if (allegro_init() != 0)
         return 1;  // no display at all: as good as no graphics mode
     install_keyboard();
+    keyboard_ucallback = TellRedoKeyApart;
     if (set_gfx_mode(GFX_AUTODETECT, 640, 480, 640, 480) < 0)
         return 1;
     set_color_depth(8);

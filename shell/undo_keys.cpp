@@ -40,20 +40,31 @@ void RedoLastEdit()
     showUndoneOrRedone();
 }
 
-// Ctrl+Z undoes; Ctrl+Y and Ctrl+Shift+Z redo. The key reaches every object
-// of the main screen as an unused character, this one included.
+// With Ctrl held, Z types character 26 and Y character 25, whatever else is
+// held. The key buffer keeps only what was typed, not which modifiers were
+// down: by the time the dialog reads the key they may be up again.
+enum { CtrlY = 25, CtrlZ = 26 };
+
+int TellRedoKeyApart(int key, int *scancode)
+{
+    // Ctrl+Shift+Z is redo: it goes into the buffer as Ctrl+Y, while the
+    // keyboard still says that Shift is down.
+    if (key == CtrlZ && (key_shifts & KB_SHIFT_FLAG)) {
+        *scancode = KEY_Y;
+        return CtrlY;
+    }
+    return key;
+}
+
+// The key reaches every object of the main screen as an unused character,
+// this one included.
 static int editKey(int c)
 {
-    if (!(key_shifts & KB_CTRL_FLAG))
-        return D_O_K;
-    int scancode = c >> 8;
-    if (scancode == KEY_Z && !(key_shifts & KB_SHIFT_FLAG))
-        UndoLastEdit();
-    else if (scancode == KEY_Y || scancode == KEY_Z)
-        RedoLastEdit();
-    else
-        return D_O_K;
-    return D_USED_CHAR;
+    switch (c & 0xff) {
+    case CtrlZ: UndoLastEdit(); return D_USED_CHAR;
+    case CtrlY: RedoLastEdit(); return D_USED_CHAR;
+    default: return D_O_K;
+    }
 }
 
 int BackgroundProc(int msg, DIALOG *d, int c)

@@ -156,8 +156,13 @@ TEST_F(EditHistory, EveryKindOfStepIsUndoneAndRedoneExactly)
 
         EXPECT_TRUE(UndoEditStep());
         EXPECT_TRUE(sameModel(before));
-        EXPECT_EQ(std::string(StatusText), std::string("Undone: ") + c.name + " " + std::to_string(c.column) +
-                                                ", " + std::to_string(c.row));
+        // A name too long for one line of the status box puts the hex on the next.
+        std::string shown = StatusText;
+        for (char &ch : shown)
+            ch = ch == '\n' ? ' ' : ch;
+        EXPECT_EQ(shown, std::string("Undone: ") + c.name + " " + std::to_string(c.column) + ", " +
+                             std::to_string(c.row));
+        EXPECT_EQ(strchr(StatusText, '\n') != nullptr, strlen(StatusText) > 24) << StatusText;
         EXPECT_TRUE(RedoEditStep());
         EXPECT_TRUE(sameModel(after));
         EXPECT_EQ(std::string(StatusText).substr(0, 8), "Redone: ");

@@ -52,13 +52,16 @@ void drag(std::initializer_list<HexPosition> hexes, int buttons = 1)
     background.proc(MSG_IDLE, &background, 0);
 }
 
+// A key typed with Ctrl (and these other modifiers) held, as the keyboard
+// hook passes it on, read when every modifier is up again.
 void pressKey(int scancode, int shifts)
 {
-    key_shifts = shifts;
-    DIALOG &background = MainDialog[ObjBackground];
     int ascii = scancode == KEY_Z ? 26 : scancode == KEY_Y ? 25 : 0;
-    EXPECT_EQ(background.proc(MSG_XCHAR, &background, scancode << 8 | ascii), D_USED_CHAR);
+    key_shifts = shifts;
+    ascii = TellRedoKeyApart(ascii, &scancode);
     key_shifts = 0;
+    DIALOG &background = MainDialog[ObjBackground];
+    EXPECT_EQ(background.proc(MSG_XCHAR, &background, scancode << 8 | ascii), D_USED_CHAR);
 }
 
 DIALOG *dialogToRun = nullptr;
@@ -134,11 +137,9 @@ TEST_F(UndoKeys, APressIsOneStepUntilItsReleaseAndTheKeysUndoAndRedoIt)
 TEST_F(UndoKeys, OtherKeysAndClicksWithoutAToolAreNoSteps)
 {
     DIALOG &background = MainDialog[ObjBackground];
-    key_shifts = 0;
     EXPECT_EQ(background.proc(MSG_XCHAR, &background, KEY_Z << 8 | 'z'), D_O_K);
-    key_shifts = KB_CTRL_FLAG;
+    EXPECT_EQ(background.proc(MSG_XCHAR, &background, KEY_Z << 8 | 'Z'), D_O_K);
     EXPECT_EQ(background.proc(MSG_XCHAR, &background, KEY_X << 8 | 24), D_O_K);
-    key_shifts = 0;
     drag({{2, 3}});  // ModeNone
     EXPECT_EQ(UndoableEditSteps(), 0);
 }

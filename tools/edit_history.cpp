@@ -176,16 +176,21 @@ void makeRoomForStep()
     }
 }
 
-// The step's name with the hex it was applied to first.
-void describe(const EditStep &step, char *out, size_t size)
+// "Undone: victory hex 4, 7": what happened, the step's name and the hex it
+// was applied to first, the hex on a line of its own where the status box
+// would break the line inside it, and how many more hexes a drag reached.
+void showStep(const char *happened, const EditStep &step)
 {
-    if (step.firstColumn < 0)
-        snprintf(out, size, "%s", step.name);
-    else if (step.hexCount <= 1)
-        snprintf(out, size, "%s %d, %d", step.name, step.firstColumn, step.firstRow);
+    enum { StatusBoxColumns = 24 };
+    char hex[32] = "";
+    if (step.firstColumn >= 0)
+        snprintf(hex, sizeof hex, "%d, %d", step.firstColumn, step.firstRow);
+    int oneLine = int(strlen(happened) + 2 + strlen(step.name) + 1 + strlen(hex));
+    const char *gap = !hex[0] ? "" : oneLine <= StatusBoxColumns ? " " : "\n";
+    if (step.hexCount > 1)
+        setStatusText("%s: %s%s%s\nand %d more hexes", happened, step.name, gap, hex, step.hexCount - 1);
     else
-        snprintf(out, size, "%s %d, %d\nand %d more hexes", step.name, step.firstColumn, step.firstRow,
-                 step.hexCount - 1);
+        setStatusText("%s: %s%s%s", happened, step.name, gap, hex);
 }
 
 template <typename T>
@@ -304,9 +309,7 @@ bool UndoEditStep()
     undoneSteps++;
     const EditStep &step = keptStep(keptSteps - undoneSteps);
     applyStep(step, true);
-    char what[TextBufferSize];
-    describe(step, what, sizeof what);
-    setStatusText("Undone: %s", what);
+    showStep("Undone", step);
     return true;
 }
 
@@ -320,9 +323,7 @@ bool RedoEditStep()
     const EditStep &step = keptStep(keptSteps - undoneSteps);
     undoneSteps--;
     applyStep(step, false);
-    char what[TextBufferSize];
-    describe(step, what, sizeof what);
-    setStatusText("Redone: %s", what);
+    showStep("Redone", step);
     return true;
 }
 
