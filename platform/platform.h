@@ -33,13 +33,17 @@ struct GameFile {
 // name matches without regard to letter case is the one replaced (it keeps
 // its spelling). The bytes go to a temporary file in the same folder, are
 // flushed to disk, and only then renamed over the old file, so a failed or
-// interrupted save leaves the old file exactly as it was. A file without
-// write permission is not replaced. Returns true when the whole file was
-// written and is in place.
+// interrupted save leaves the old file exactly as it was. A game file that
+// is a symbolic link stays one: the file it names is replaced, through a
+// temporary file in that file's folder. Where the folder lets no file be
+// made but the file itself is writable, the file is rewritten in place, and
+// its old bytes are written back when any step fails. A file without write
+// permission is not replaced. Returns true when the whole file was written
+// and is in place.
 bool writeGameFile(const char *name, const uint8_t *data, size_t size);
 
-// Tests only: make the next writeGameFile calls fail after the temporary
-// file was partly written (count calls; 0 turns it off).
+// Tests only: make the next writeGameFile calls fail after the new bytes
+// were partly written (count calls; 0 turns it off).
 void failNextGameFileWrites(int count);
 
 // Runs a dialog as do_dialog does, but sleeps a little whenever an update

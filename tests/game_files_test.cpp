@@ -1,6 +1,7 @@
 // The platform file layer: names found without regard to case, saves that
 // replace the file of any spelling, keep its permissions, refuse read-only
-// files and folders, and leave the old file whole when a write fails.
+// files, write through symbolic links, rewrite files in place in folders
+// where no file may be made, and leave the old file whole when a write fails.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -113,41 +114,129 @@ TEST_F(GameFiles, AReadOnlyFileIsNotReplacedEvenByRoot)
     EXPECT_EQ(folderEntries().size(), 1u);
 }
 
-// Tries to replace a writable file inside a folder without write
-// permission; 0 when the save was refused and the file kept.
-int saveIntoReadOnlyFolder()
+bool isLink(const char *path)
 {
-    if (chdir("locked") != 0)
-        return 2;
-    bool saved = write("Game000.scn", {7, 7});
-    bool kept = readBytes("Game000.scn") == std::vector<uint8_t>({1, 2, 3}) && folderEntries().size() == 1;
-    return !saved && kept ? 0 : 1;
+    struct stat info;
+    return lstat(path, &info) == 0 && S_ISLNK(info.st_mode);
 }
 
-TEST_F(GameFiles, AReadOnlyFolderRefusesTheSave)
+std::string linkText(const char *path)
+{
+    char text[512];
+    ssize_t length = readlink(path, text, sizeof text - 1);
+    return length < 0 ? std::string() : std::string(text, size_t(length));
+}
+
+std::vector<std::string> sortedEntries(const char *path = ".")
+{
+    std::vector<std::string> entries = folderEntries(path);
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+TEST_F(GameFiles, SavesWriteThroughSymbolicLinks)
+{
+    // A relative link of another spelling, and an absolute link to a link.
+    ASSERT_EQ(mkdir("store", 0755), 0);
+    writeBytes("store/real.scn", {1, 2, 3});
+    chmod("store/real.scn", 0640);
+    writeBytes("store/map.set", {4});
+    ASSERT_EQ(symlink("store/real.scn", "GAME000.SCN"), 0);
+    ASSERT_EQ(symlink("map.set", "store/chain"), 0);
+    ASSERT_EQ(symlink((folder.path + "/store/chain").c_str(), "Map00.set"), 0);
+
+    ASSERT_TRUE(write("Game000.scn", {5, 6}));
+    ASSERT_TRUE(write("Map00.set", {7, 8, 9}));
+    EXPECT_TRUE(isLink("GAME000.SCN"));
+    EXPECT_EQ(linkText("GAME000.SCN"), "store/real.scn");
+    EXPECT_TRUE(isLink("Map00.set"));
+    EXPECT_TRUE(isLink("store/chain"));
+    EXPECT_EQ(readBytes("store/real.scn"), std::vector<uint8_t>({5, 6}));
+    EXPECT_EQ(readBytes("store/map.set"), std::vector<uint8_t>({7, 8, 9}));
+    EXPECT_EQ(permissions("store/real.scn"), mode_t(0640)) << "the target keeps its permissions";
+    EXPECT_EQ(sortedEntries(), std::vector<std::string>({"GAME000.SCN", "Map00.set", "store"}));
+    EXPECT_EQ(sortedEntries("store"), std::vector<std::string>({"chain", "map.set", "real.scn"}))
+        << "no temporary file left beside the targets";
+
+    // The target's own write bits still refuse the save.
+    chmod("store/real.scn", 0444);
+    EXPECT_FALSE(write("Game000.scn", {1}));
+    EXPECT_EQ(readBytes("store/real.scn"), std::vector<uint8_t>({5, 6}));
+}
+
+// Runs check in a child process, as nobody when the tests run as root (root
+// may make files in any folder); returns what check returned, the empty text
+// when all went well.
+std::string runAsNobody(std::string (*check)())
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return "no pipe";
+    pid_t child = fork();
+    if (child < 0)
+        return "no fork";
+    if (child == 0) {
+        close(channel[0]);
+        std::string result;
+        if (geteuid() == 0 && (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0))
+            result = "could not become nobody";
+        else
+            result = check();
+        ssize_t ignored = ::write(channel[1], result.data(), result.size());
+        (void)ignored;
+        _exit(0);
+    }
+    close(channel[1]);
+    std::string result;
+    char buffer[256];
+    ssize_t got;
+    while ((got = read(channel[0], buffer, sizeof buffer)) > 0)
+        result.append(buffer, size_t(got));
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status))
+        return "the child did not end normally";
+    return result;
+}
+
+// Inside "locked" no file may be made, but Game000.scn may be written.
+std::string saveInLockedFolder()
+{
+    if (chdir("locked") != 0)
+        return "folder not reachable";
+    if (!write("Game000.scn", {7, 7}) || readBytes("Game000.scn") != std::vector<uint8_t>({7, 7}))
+        return "the writable file was not saved in place";
+    if (permissions("Game000.scn") != 0666)
+        return "the file lost its permissions";
+    if (!write("Game000.scn", {5}) || readBytes("Game000.scn") != std::vector<uint8_t>({5}))
+        return "a shorter save left old bytes behind";
+    failNextGameFileWrites(1);
+    bool saved = write("Game000.scn", std::vector<uint8_t>(4000, 9));
+    failNextGameFileWrites(0);
+    if (saved || readBytes("Game000.scn") != std::vector<uint8_t>({5}))
+        return "a failed write in place did not put the old bytes back";
+    if (write("Map00.set", {1}))
+        return "a new file was made in the locked folder";
+    if (folderEntries().size() != 1)
+        return "the folder holds more than the game file";
+    if (chdir("..") != 0 || !write("Linked.scn", {3, 3}) ||
+        readBytes("locked/Game000.scn") != std::vector<uint8_t>({3, 3}) || !isLink("Linked.scn"))
+        return "a link into the locked folder was not written through";
+    return "";
+}
+
+TEST_F(GameFiles, ALockedFolderSavesItsWritableFilesInPlace)
 {
     ASSERT_EQ(mkdir("locked", 0755), 0);
     writeBytes("locked/Game000.scn", {1, 2, 3});
     chmod("locked/Game000.scn", 0666);
+    ASSERT_EQ(symlink("locked/Game000.scn", "Linked.scn"), 0);
     chmod("locked", 0555);
-    if (geteuid() != 0) {
-        EXPECT_EQ(saveIntoReadOnlyFolder(), 0);
-        return;
-    }
-    // Root ignores folder permissions: the attempt runs as nobody.
-    chmod(".", 0755);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)
-            _exit(3);
-        _exit(saveIntoReadOnlyFolder());
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: folder not reachable, 3: could not drop to nobody, 1: saved";
-    EXPECT_EQ(readBytes("locked/Game000.scn"), std::vector<uint8_t>({1, 2, 3}));
+    chmod(".", 0755);  // nobody may pass through the scratch folder, and make nothing there
+    EXPECT_EQ(runAsNobody(saveInLockedFolder), "");
+    EXPECT_EQ(readBytes("locked/Game000.scn"), std::vector<uint8_t>({3, 3}));
+    EXPECT_EQ(sortedEntries("locked"), std::vector<std::string>({"Game000.scn"}));
 }
 
 }  // namespace
