@@ -44,13 +44,36 @@ int loadTiles();
 int loadUnitIcons();
 int loadFlags();
 
+// The bytes of an open shape file, held in memory: byte at(position), or -1
+// before the start or past the end of the file. One instance at a time (it
+// shares one large window).
+struct ShapeFileBytes {
+    explicit ShapeFileBytes(FILE *file);
+    int at(int64_t position)
+    {
+        int64_t offset = position - start;
+        return offset >= 0 && offset < int64_t(length) ? window[offset] : refill(position);
+    }
+    // The count bytes from position on, when they all lie in the file.
+    const uint8_t *span(int64_t position, size_t count);
+
+private:
+    FILE *file;
+    const uint8_t *window;
+    int64_t start;   // file position of window[0]
+    size_t length;   // bytes in the window
+    int64_t end;     // the file's size, as far as is known
+    void fill(int64_t position);
+    int refill(int64_t position);
+};
+
 // Reads the 24-byte image header at imageOffset; bytes beyond the end of
 // the file read as 0. Returns false when nothing could be read.
-bool readShapeHeader(FILE *file, int32_t imageOffset, ShapeHeader &header);
+bool readShapeHeader(ShapeFileBytes &bytes, int32_t imageOffset, ShapeHeader &header);
 
-// Decodes the run-length pixel data at imageOffset + 24 into the 60 x 50
-// bitmap, using the box of the header just read.
-void decodeShape(BITMAP *bitmap, FILE *file, int32_t imageOffset, const ShapeHeader &header);
+// Decodes the run-length pixel data at imageOffset + 24 into the 8-bit
+// 60 x 50 bitmap, using the box of the header just read.
+void decodeShape(BITMAP *bitmap, ShapeFileBytes &bytes, int32_t imageOffset, const ShapeHeader &header);
 
 // ---- equipment and hex names ------------------------------------------------
 

@@ -4,9 +4,11 @@
 // reader message shared by every reader of this folder.
 #include "files/files.h"
 
+#include <algorithm>
 #include <allegro.h>
 #include <cstdarg>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "platform/platform.h"
 
@@ -36,14 +38,51 @@ void printReaderMessage()
     fflush(stdout);
 }
 
-// Reads up to size bytes at position; the bytes not in the file are 0.
-// Returns how many bytes came from the file.
-static size_t readAt(FILE *file, int64_t position, uint8_t *out, size_t size)
+// ---- the file in memory ----------------------------------------------------
+
+enum { ShapeWindowSize = 1 << 20 };
+
+// The bytes of the shape file being read. A file that fits the window (every
+// real shape file does, with room to spare) is read once, whole; a larger one
+// is read a window at a time around the byte asked for.
+static uint8_t ShapeWindow[ShapeWindowSize];
+
+ShapeFileBytes::ShapeFileBytes(FILE *file) : file(file), window(ShapeWindow), start(0), length(0), end(INT64_MAX)
 {
-    memset(out, 0, size);
-    if (position < 0 || fseeko(file, off_t(position), SEEK_SET) != 0)
-        return 0;
-    return fread(out, 1, size, file);
+    struct stat info;
+    if (file && fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode))
+        end = info.st_size;
+    fill(0);
+}
+
+void ShapeFileBytes::fill(int64_t position)
+{
+    start = position;
+    length = 0;
+    if (!file || fseeko(file, off_t(position), SEEK_SET) != 0)
+        return;
+    length = fread(ShapeWindow, 1, sizeof ShapeWindow, file);
+    // A file that ends sooner than its size said (or shrank) ends there.
+    if (length < sizeof ShapeWindow && position + int64_t(length) < end)
+        end = position + int64_t(length);
+}
+
+const uint8_t *ShapeFileBytes::span(int64_t position, size_t count)
+{
+    int64_t offset = position - start;
+    if (offset >= 0 && offset + int64_t(count) <= int64_t(length))
+        return window + offset;
+    if (refill(position) < 0 || position + int64_t(count) > start + int64_t(length))
+        return nullptr;
+    return window + (position - start);
+}
+
+int ShapeFileBytes::refill(int64_t position)
+{
+    if (position < 0 || position >= end)
+        return -1;
+    fill(position);
+    return position < start + int64_t(length) ? ShapeWindow[position - start] : -1;
 }
 
 static int32_t little32(const uint8_t *bytes)
@@ -52,20 +91,41 @@ static int32_t little32(const uint8_t *bytes)
                    uint32_t(bytes[3]) << 24);
 }
 
-bool readShapeHeader(FILE *file, int32_t imageOffset, ShapeHeader &header)
+// Reads size bytes at position; the bytes not in the file are 0. Returns how
+// many bytes came from the file.
+static size_t readAt(ShapeFileBytes &bytes, int64_t position, uint8_t *out, size_t size)
 {
-    uint8_t bytes[24];
-    size_t got = readAt(file, imageOffset, bytes, sizeof bytes);
+    if (const uint8_t *inFile = position < 0 ? nullptr : bytes.span(position, size)) {
+        memcpy(out, inFile, size);
+        return size;
+    }
+    size_t got = 0;
+    for (size_t i = 0; i < size; i++) {
+        int byte = position < 0 ? -1 : bytes.at(position + int64_t(i));
+        out[i] = byte < 0 ? 0 : uint8_t(byte);
+        got += byte >= 0;
+    }
+    return got;
+}
+
+bool readShapeHeader(ShapeFileBytes &bytes, int32_t imageOffset, ShapeHeader &header)
+{
+    uint8_t raw[24];
+    size_t got = readAt(bytes, imageOffset, raw, sizeof raw);
     for (int i = 0; i < 4; i++)
-        header.unused[i] = int16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
-    header.boxLeft = little32(bytes + 8);
-    header.boxTop = little32(bytes + 12);
-    header.boxRight = little32(bytes + 16);
-    header.boxBottom = little32(bytes + 20);
+        header.unused[i] = int16_t(raw[2 * i] | raw[2 * i + 1] << 8);
+    header.boxLeft = little32(raw + 8);
+    header.boxTop = little32(raw + 12);
+    header.boxRight = little32(raw + 16);
+    header.boxBottom = little32(raw + 20);
     return got > 0;
 }
 
+// ---- decoding ----------------------------------------------------------------
+
 // The pen of the decoder: where the next pixel goes and where lines start.
+// Pixels go straight into the 8-bit bitmap's lines; those outside the 60 x 50
+// bitmap are dropped, as putpixel would drop them.
 struct ShapePen {
     BITMAP *bitmap;
     int64_t row;
@@ -73,11 +133,36 @@ struct ShapePen {
     int64_t lineStart;
 };
 
+static bool penInside(const ShapePen &pen)
+{
+    return pen.row >= 0 && pen.row < ShapeHeight && pen.column >= 0 && pen.column < ShapeWidth;
+}
+
 static void drawPixel(ShapePen &pen, int colour)
 {
-    if (pen.row >= 0 && pen.row < ShapeHeight && pen.column >= 0 && pen.column < ShapeWidth)
-        putpixel(pen.bitmap, int(pen.column), int(pen.row), colour);
+    if (penInside(pen))
+        pen.bitmap->line[pen.row][pen.column] = uint8_t(colour);
     pen.column++;
+}
+
+// The columns of a span of count pixels from the pen that lie inside the
+// bitmap, as first up to (not including) last; false when none does.
+static bool visibleColumns(const ShapePen &pen, int count, int64_t &first, int64_t &last)
+{
+    if (pen.row < 0 || pen.row >= ShapeHeight)
+        return false;
+    first = std::max<int64_t>(pen.column, 0);
+    last = std::min<int64_t>(pen.column + count, ShapeWidth);
+    return first < last;
+}
+
+// A run of count pixels of one colour: the part inside the bitmap at once.
+static void drawRun(ShapePen &pen, int count, int colour)
+{
+    int64_t first, last;
+    if (visibleColumns(pen, count, first, last))
+        memset(pen.bitmap->line[pen.row] + first, colour, size_t(last - first));
+    pen.column += count;
 }
 
 static void endLine(ShapePen &pen)
@@ -88,47 +173,74 @@ static void endLine(ShapePen &pen)
 
 // In runs and literals colour 0 is drawn as 255, so only skipped pixels
 // stay transparent.
-static int opaque(int colour) { return colour == 0 ? 255 : colour; }
+struct OpaqueColours {
+    uint8_t of[256];
+    constexpr OpaqueColours() : of()
+    {
+        for (int colour = 0; colour < 256; colour++)
+            of[colour] = uint8_t(colour == 0 ? 255 : colour);
+    }
+};
+static constexpr OpaqueColours Opaque;
 
-// Applies one code. A count or colour byte missing at the end of the file
-// ends the line like the missing code byte would, and draws nothing more.
-static void applyCode(ShapePen &pen, FILE *file)
+// A literal whose colour bytes all lie in memory: the part inside the
+// bitmap is copied at once, then its colour 0 pixels become 255.
+static void drawLiteral(ShapePen &pen, const uint8_t *colours, int count)
 {
-    int code = getc(file);
-    if (code == EOF || code == 0) {
+    int64_t first, last;
+    if (visibleColumns(pen, count, first, last)) {
+        uint8_t *line = pen.bitmap->line[pen.row];
+        memcpy(line + first, colours + (first - pen.column), size_t(last - first));
+        uint8_t *end = line + last;
+        for (uint8_t *zero = line + first; (zero = static_cast<uint8_t *>(memchr(zero, 0, size_t(end - zero))));)
+            *zero = Opaque.of[0];
+    }
+    pen.column += count;
+}
+
+// Applies the code at position and returns the position of the next one. A
+// count or colour byte missing at the end of the file ends the line like
+// the missing code byte would, and draws nothing more.
+static int64_t applyCode(ShapePen &pen, ShapeFileBytes &bytes, int64_t position)
+{
+    int code = bytes.at(position++);
+    if (code <= 0) {
         endLine(pen);
     } else if (code == 1) {
-        int count = getc(file);
-        if (count == EOF)
+        int count = bytes.at(position++);
+        if (count < 0)
             endLine(pen);
         else
             pen.column += count;
     } else if (code % 2 == 0) {
-        int colour = getc(file);
-        if (colour == EOF) {
+        int colour = bytes.at(position++);
+        if (colour < 0)
             endLine(pen);
-            return;
-        }
-        for (int i = 0; i < code / 2; i++)
-            drawPixel(pen, opaque(colour));
+        else
+            drawRun(pen, code / 2, Opaque.of[colour]);
+    } else if (const uint8_t *colours = bytes.span(position, size_t(code / 2))) {
+        drawLiteral(pen, colours, code / 2);
+        position += code / 2;
     } else {
+        // The literal runs past the end of the file.
         for (int i = 0; i < code / 2; i++) {
-            int colour = getc(file);
-            if (colour == EOF) {
+            int colour = bytes.at(position++);
+            if (colour < 0) {
                 endLine(pen);
-                return;
+                break;
             }
-            drawPixel(pen, opaque(colour));
+            drawPixel(pen, Opaque.of[colour]);
         }
     }
+    return position;
 }
 
 enum { MaxImageCodes = 1 << 16 };
 
-void decodeShape(BITMAP *bitmap, FILE *file, int32_t imageOffset, const ShapeHeader &header)
+void decodeShape(BITMAP *bitmap, ShapeFileBytes &bytes, int32_t imageOffset, const ShapeHeader &header)
 {
     // A negative offset points at no image: nothing to draw.
-    if (!bitmap || imageOffset < 0 || fseeko(file, off_t(int64_t(imageOffset) + 24), SEEK_SET) != 0)
+    if (!bitmap || imageOffset < 0)
         return;
     ShapePen pen;
     pen.bitmap = bitmap;
@@ -141,13 +253,17 @@ void decodeShape(BITMAP *bitmap, FILE *file, int32_t imageOffset, const ShapeHea
     }
     pen.lineStart = header.boxLeft >= 0 ? header.boxLeft : 0;
     pen.column = pen.lineStart;
+    // Lines that start right of the bitmap, or rows below it, draw nothing.
+    if (pen.lineStart >= ShapeWidth || pen.row >= ShapeHeight)
+        return;
     // Past row 49 nothing more can be drawn, whatever boxBottom says. A 60 x
     // 50 image needs a few thousand code bytes at most; a damaged file that
     // pads one with codes that draw nothing is not followed past MaxImageCodes,
     // so a hostile file cannot stall start-up.
+    int64_t position = int64_t(imageOffset) + 24;
     int codes = 0;
     do
-        applyCode(pen, file);
+        position = applyCode(pen, bytes, position);
     while (pen.row <= lastRow && pen.row < ShapeHeight && ++codes < MaxImageCodes);
 }
 
@@ -179,20 +295,13 @@ static int failShape(const char *format, ...)
 }
 
 // Offsets that cannot be read point at no image.
-static void readShapeOffsets(FILE *file, int count)
+static void readShapeOffsets(ShapeFileBytes &bytes, int count)
 {
     for (int i = 0; i < count; i++) {
-        uint8_t bytes[4];
-        size_t got = readAt(file, 8 + 8 * int64_t(i), bytes, sizeof bytes);
-        ShapeOffsets[i] = got == sizeof bytes ? little32(bytes) : -1;
+        uint8_t raw[4];
+        size_t got = readAt(bytes, 8 + 8 * int64_t(i), raw, sizeof raw);
+        ShapeOffsets[i] = got == sizeof raw ? little32(raw) : -1;
     }
-}
-
-static void clearShapeBitmap(BITMAP *bitmap)
-{
-    for (int row = 0; row < ShapeHeight; row++)
-        for (int column = 0; column < ShapeWidth; column++)
-            putpixel(bitmap, column, row, 0);
 }
 
 // A second load (tests do that) reuses the bitmaps made by the first.
@@ -211,16 +320,17 @@ static int loadShapeFile(const ShapeFileKind &kind)
         failShape(kind.openMessage, kind.fileName);
         return kind.openCode;
     }
-    uint8_t bytes[4];
-    readAt(shapes.file, 4, bytes, sizeof bytes);
-    int32_t count = little32(bytes);
+    ShapeFileBytes bytes(shapes.file);
+    uint8_t raw[4];
+    readAt(bytes, 4, raw, sizeof raw);
+    int32_t count = little32(raw);
     if (count > kind.limit) {
         *kind.count = 0;
         failShape(kind.limitMessage, kind.limit);
         return kind.limitCode;
     }
     *kind.count = count > 0 ? count : 0;
-    readShapeOffsets(shapes.file, *kind.count);
+    readShapeOffsets(bytes, *kind.count);
     for (int i = 0; i < *kind.count; i++) {
         BITMAP *bitmap = shapeBitmap(kind.table, i);
         if (!bitmap) {
@@ -228,12 +338,12 @@ static int loadShapeFile(const ShapeFileKind &kind)
             failShape(kind.allocationMessage, i);
             return kind.allocationCode;
         }
-        clearShapeBitmap(bitmap);
+        clear_bitmap(bitmap);
         ShapeHeader header;
-        readShapeHeader(shapes.file, ShapeOffsets[i], header);
+        readShapeHeader(bytes, ShapeOffsets[i], header);
         if (kind.skipNegativeLeft && header.boxLeft < 0)
             continue;
-        decodeShape(bitmap, shapes.file, ShapeOffsets[i], header);
+        decodeShape(bitmap, bytes, ShapeOffsets[i], header);
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <allegro.h>
 #include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -178,6 +179,41 @@ TEST_F(ShapeFiles, PaddingThatDrawsNothingIsNotFollowedForever)
     longPadding.insert(longPadding.end(), {2, 3});
     ASSERT_EQ(loadOne(image(0, 0, 0, longPadding)), 0);
     EXPECT_EQ(getpixel(TileBitmaps[0], 0, 0), 0);
+}
+
+TEST_F(ShapeFiles, AFileOfSeveralMegabytesReadsLikeACompactOne)
+{
+    // The reader holds a large window of the file at a time; images far
+    // apart, one whose codes cross a megabyte boundary, and one read after
+    // them from near the start must come out as from a compact file.
+    std::vector<demo::ShapeImage> images;
+    for (int i = 0; i < 3; i++) {
+        demo::Picture p;
+        for (int y = 0; y < 50; y++)
+            for (int x = 0; x < 60; x++)
+                p.pixels[y][x] = uint8_t((x * (i + 3) + y) % 13 == 0 ? 0 : (x + y * i) % 200 + 1);
+        images.push_back(demo::encodePicture(p));
+    }
+    writeBytes("flags.shp", demo::shapeFileBytes(images));
+    ASSERT_EQ(loadFlags(), 0);
+    std::vector<std::vector<std::string>> compact;
+    for (int i = 0; i < 3; i++)
+        compact.push_back(picture(FlagBitmaps[i]));
+
+    std::vector<uint8_t> large(3 << 20, 0);
+    const int32_t offsets[3] = {(1 << 20) - 1000, (2 << 20) + 77, 40};
+    for (int i = 0; i < 3; i++) {
+        std::vector<uint8_t> one = demo::shapeFileBytes({images[i]});
+        size_t data = one[8] | one[9] << 8;  // the image's offset in its own file
+        std::copy(one.begin() + long(data), one.end(), large.begin() + offsets[i]);
+        for (int b = 0; b < 4; b++)
+            large[8 + 8 * i + b] = uint8_t(uint32_t(offsets[i]) >> (8 * b));
+    }
+    large[4] = 3;
+    writeBytes("flags.shp", large);
+    ASSERT_EQ(loadFlags(), 0);
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(picture(FlagBitmaps[i]), compact[i]) << "image " << i;
 }
 
 TEST_F(ShapeFiles, ACountBeyondTheFileLoadsEmptyImages)
