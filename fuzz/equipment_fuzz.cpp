@@ -1,4 +1,4 @@
-// Fuzzes the equipment and hex-name readers and the lookups behind them.
+// Fuzzes the equipment reader and the lookups behind it.
 #include <cstring>
 
 #include "files/files.h"
@@ -8,12 +8,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     enterFuzzFolder();
     writeInput("thesequp.eqp", data, size);
-    writeInput("Mapnames.str", data, size);
     loadEquipment();
-    loadHexNames();
-    // Every lookup, inside and outside the tables, must stay in bounds.
+    // Every lookup, inside and outside the table, must stay in bounds.
     static volatile size_t sink;
-    for (int i = -1; i <= MaxHexNames; i++)
-        sink = sink + strlen(equipmentName(i)) + strlen(hexName(i));
+    for (int i = -1; i <= MaxEquipment; i++)
+        sink = sink + strlen(equipmentName(i)) + equipmentAt(i).layer;
     return 0;
 }

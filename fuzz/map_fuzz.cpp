@@ -1,8 +1,14 @@
-// Fuzzes the map reader: the first two input bytes give the length of the
-// .set part, the rest is the .stm file. A load is followed by both saves.
+// Fuzzes the map reader (the input layout is mapInput's). A map that loads
+// is saved as both files, and reading the saved files must give the same
+// grid again.
+#include <cstdio>
+
 #include "files/files.h"
 #include "fuzz/fuzz_support.h"
 #include "model/model.h"
+#include "tests/test_support.h"
+
+static MapGrid firstRead;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -17,9 +23,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     writeInput("Map01.set", data, setSize);
     writeInput("Map01.stm", data + setSize, size - setSize);
     clearGrid();
-    if (loadMap(1) == 0) {
-        saveMapSet(0);
-        saveMapStm(0);
+    mapGrid.width = mapGrid.height = 0;
+    if (loadMap(1) != 0)
+        return 0;
+    if (saveMapSet(0) != 0 || saveMapStm(0) != 0) {
+        fprintf(stderr, "a map that loaded could not be saved\n");
+        abort();
+    }
+    firstRead = mapGrid;
+    clearGrid();
+    if (loadMap(0) != 0 || !sameGrid(mapGrid, firstRead)) {
+        fprintf(stderr, "the saved map reads back differently\n");
+        abort();
     }
     return 0;
 }

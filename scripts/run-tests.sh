@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds the editor twice (plain, and with
 # AddressSanitizer and UndefinedBehaviorSanitizer), and runs every test: all
-# of them on the plain build, the unit tests again on the sanitizer build.
+# of them on the plain build, the unit tests again on the sanitizer build;
+# then each reader's fuzz target for a short time (skipped, with a note,
+# without clang).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -17,4 +19,5 @@ status=0
 ctest --test-dir "$top/build" -j"$jobs" --output-on-failure || status=1
 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$top/build-asan" -j"$jobs" --output-on-failure || status=1
+bash "$top/scripts/run-fuzz.sh" all "${THESS_FUZZ_SECONDS:-30}" || status=1
 exit $status

@@ -8,7 +8,6 @@
 #include <dirent.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -162,42 +161,6 @@ TEST_F(GameFiles, SavesWriteThroughSymbolicLinks)
     chmod("store/real.scn", 0444);
     EXPECT_FALSE(write("Game000.scn", {1}));
     EXPECT_EQ(readBytes("store/real.scn"), std::vector<uint8_t>({5, 6}));
-}
-
-// Runs check in a child process, as nobody when the tests run as root (root
-// may make files in any folder); returns what check returned, the empty text
-// when all went well.
-std::string runAsNobody(std::string (*check)())
-{
-    int channel[2];
-    if (pipe(channel) != 0)
-        return "no pipe";
-    pid_t child = fork();
-    if (child < 0)
-        return "no fork";
-    if (child == 0) {
-        close(channel[0]);
-        std::string result;
-        if (geteuid() == 0 && (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0))
-            result = "could not become nobody";
-        else
-            result = check();
-        ssize_t ignored = ::write(channel[1], result.data(), result.size());
-        (void)ignored;
-        _exit(0);
-    }
-    close(channel[1]);
-    std::string result;
-    char buffer[256];
-    ssize_t got;
-    while ((got = read(channel[0], buffer, sizeof buffer)) > 0)
-        result.append(buffer, size_t(got));
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status))
-        return "the child did not end normally";
-    return result;
 }
 
 // Inside "locked" no file may be made, but Game000.scn may be written.

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ftw.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 void initAllegroWithoutDisplay()
@@ -135,4 +136,35 @@ bool sliderShows(const DIALOG &slider, int range, int value)
             same = getpixel(shown, x, y) == getpixel(expected, x, y);
     destroy_bitmap(expected);
     return same;
+}
+
+std::string runAsNobody(const std::function<std::string()> &check)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return "no pipe to the child";
+    pid_t child = fork();
+    if (child < 0)
+        return "no child process";
+    if (child == 0) {
+        close(channel[0]);
+        std::string result;
+        if (geteuid() == 0 && (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0))
+            result = "could not become nobody";
+        else
+            result = check();
+        ssize_t written = write(channel[1], result.data(), result.size());
+        _exit(written == ssize_t(result.size()) ? 0 : 1);
+    }
+    close(channel[1]);
+    std::string result;
+    char buffer[256];
+    ssize_t got;
+    while ((got = read(channel[0], buffer, sizeof buffer)) > 0)
+        result.append(buffer, size_t(got));
+    close(channel[0]);
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "the child did not end normally: " + result;
+    return result;
 }

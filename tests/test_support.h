@@ -2,6 +2,7 @@
 // folder to work in, and files written from bytes.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,3 +49,8 @@ bool sameUnits(const UnitTable &a, const UnitTable &b);
 // True when the slider object on the GUI screen looks exactly as the stock
 // slider draws that value of that range.
 bool sliderShows(const DIALOG &slider, int range, int value);
+
+// Runs check in a child process, as nobody when the tests run as root (root
+// may make files in any folder and write any file); returns the text check
+// returned, empty when all went well, or why the child could not run it.
+std::string runAsNobody(const std::function<std::string()> &check);
