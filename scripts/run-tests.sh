@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds the editor twice (plain, and with
 # AddressSanitizer and UndefinedBehaviorSanitizer), and runs every test: all
-# of them on the plain build, the unit tests again on the sanitizer build;
-# then each reader's fuzz target for a short time (skipped, with a note,
-# without clang).
+# of them on the plain build; the unit tests again and a seeded random run of
+# the editor on the sanitizer build; then each reader's fuzz target for a
+# short time (skipped, with a note, without clang).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -12,7 +12,8 @@ bash "$top/scripts/install-deps.sh" --tests
 
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$top/build" -j"$jobs"
-cmake -S "$top" -B "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTHESS_SANITIZE=ON -DTHESS_E2E=OFF >/dev/null
+cmake -S "$top" -B "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTHESS_SANITIZE=ON -DTHESS_E2E=OFF \
+  -DTHESS_SOAK=ON >/dev/null
 cmake --build "$top/build-asan" -j"$jobs"
 
 status=0
