@@ -173,27 +173,18 @@ static void endLine(ShapePen &pen)
 
 // In runs and literals colour 0 is drawn as 255, so only skipped pixels
 // stay transparent.
-struct OpaqueColours {
-    uint8_t of[256];
-    constexpr OpaqueColours() : of()
-    {
-        for (int colour = 0; colour < 256; colour++)
-            of[colour] = uint8_t(colour == 0 ? 255 : colour);
-    }
-};
-static constexpr OpaqueColours Opaque;
+static uint8_t opaque(uint8_t colour) { return colour ? colour : 255; }
 
-// A literal whose colour bytes all lie in memory: the part inside the
-// bitmap is copied at once, then its colour 0 pixels become 255.
+// A literal whose colour bytes all lie in memory: only the part inside the
+// bitmap is looked at.
 static void drawLiteral(ShapePen &pen, const uint8_t *colours, int count)
 {
     int64_t first, last;
     if (visibleColumns(pen, count, first, last)) {
-        uint8_t *line = pen.bitmap->line[pen.row];
-        memcpy(line + first, colours + (first - pen.column), size_t(last - first));
-        uint8_t *end = line + last;
-        for (uint8_t *zero = line + first; (zero = static_cast<uint8_t *>(memchr(zero, 0, size_t(end - zero))));)
-            *zero = Opaque.of[0];
+        uint8_t *pixels = pen.bitmap->line[pen.row] + first;
+        const uint8_t *from = colours + (first - pen.column);
+        for (int64_t i = 0; i < last - first; i++)
+            pixels[i] = opaque(from[i]);
     }
     pen.column += count;
 }
@@ -217,7 +208,7 @@ static int64_t applyCode(ShapePen &pen, ShapeFileBytes &bytes, int64_t position)
         if (colour < 0)
             endLine(pen);
         else
-            drawRun(pen, code / 2, Opaque.of[colour]);
+            drawRun(pen, code / 2, opaque(uint8_t(colour)));
     } else if (const uint8_t *colours = bytes.span(position, size_t(code / 2))) {
         drawLiteral(pen, colours, code / 2);
         position += code / 2;
@@ -229,7 +220,7 @@ static int64_t applyCode(ShapePen &pen, ShapeFileBytes &bytes, int64_t position)
                 endLine(pen);
                 break;
             }
-            drawPixel(pen, Opaque.of[colour]);
+            drawPixel(pen, opaque(uint8_t(colour)));
         }
     }
     return position;
