@@ -9,19 +9,7 @@
 
 #include "demo/demo.h"
 #include "fuzz/fuzz_support.h"
-
-static std::vector<uint8_t> readFile(const std::string &path)
-{
-    std::vector<uint8_t> bytes;
-    FILE *file = fopen(path.c_str(), "rb");
-    if (!file)
-        return bytes;
-    int c;
-    while ((c = getc(file)) != EOF)
-        bytes.push_back(uint8_t(c));
-    fclose(file);
-    return bytes;
-}
+#include "tests/test_support.h"
 
 // The layer byte of every record of an equipment file, as the input's bits.
 static std::vector<bool> airLayers(const std::vector<uint8_t> &equipment)
@@ -83,7 +71,7 @@ int main(int argc, char **argv)
         fprintf(stderr, "could not write the demo data into %s\n", demoFolder.c_str());
         return 1;
     }
-    auto demoFile = [&](const char *name) { return readFile(demoFolder + "/" + name); };
+    auto demoFile = [&](const char *name) { return readBytes(demoFolder + "/" + name); };
 
     struct Seed {
         const char *target;

@@ -60,7 +60,9 @@ pause() {
 
 log() { echo "$*" >>"$ACTIONS"; }
 
-# What the screen shows: main, scenario, picker, terrain or unknown.
+# What the screen shows: main, scenario, picker, terrain or unknown. Each
+# look is told by a few far-apart points, all but one of which must match:
+# the pointer, drawn into the capture, may cover one.
 screen_state() {
     capture "$WORK/state.xwd"
     python3 - "$WORK/state.xwd" "$E2E_DIR" <<'PY'
@@ -68,15 +70,16 @@ import sys
 sys.path.insert(0, sys.argv[2])
 import xwdpixels
 c = xwdpixels.Capture(sys.argv[1])
-def all_of(points, index):
-    return all(c.shows(x, y, index) for x, y in points)
-if all_of([(0, 470), (635, 470), (300, 475), (5, 470)], 69):
+def looks(*groups):
+    matches = sum(c.shows(x, y, index) for index, points in groups for x, y in points)
+    return matches >= sum(len(points) for _, points in groups) - 1
+if looks((69, [(0, 470), (635, 470), (300, 475), (5, 470)])):
     print('scenario')
-elif all_of([(100, 470), (5, 5), (630, 470), (300, 475)], 33):
+elif looks((33, [(0, 470), (635, 470), (5, 5), (560, 60)])):
     print('picker')
-elif all_of([(200, 200), (359, 200), (200, 349), (359, 349)], 15) and all_of([(205, 300), (350, 215)], 88):
+elif looks((15, [(200, 200), (359, 200), (200, 349), (359, 349)]), (88, [(205, 300), (350, 215)])):
     print('terrain')
-elif c.shows(0, 53, 8) and c.shows(5, 5, 8):
+elif looks((8, [(0, 53), (300, 53), (560, 60), (639, 160)])):
     print('main')
 else:
     print('unknown')
