@@ -230,8 +230,10 @@ enum { MaxImageCodes = 1 << 16 };
 
 void decodeShape(BITMAP *bitmap, ShapeFileBytes &bytes, int32_t imageOffset, const ShapeHeader &header)
 {
-    // A negative offset points at no image: nothing to draw.
-    if (!bitmap || imageOffset < 0)
+    // A negative offset points at no image: nothing to draw. Pixels are
+    // written straight into the lines of a 60 x 50 8-bit memory bitmap.
+    if (!bitmap || imageOffset < 0 || !is_memory_bitmap(bitmap) || bitmap_color_depth(bitmap) != 8 ||
+        bitmap->w < ShapeWidth || bitmap->h < ShapeHeight)
         return;
     ShapePen pen;
     pen.bitmap = bitmap;
