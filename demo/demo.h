@@ -84,8 +84,27 @@ std::vector<uint8_t> scenarioFileBytes(const Scenario &scenario);
 
 bool writeFile(const std::string &path, const std::vector<uint8_t> &bytes);
 
+// Everything a data set describes: the editor's files with map and
+// scenario number 1.
+struct DataSet {
+    std::vector<ShapeImage> tiles, unitIcons, flags;
+    std::vector<Equipment> equipment;
+    std::vector<std::string> hexNames;
+    Map map;
+    Scenario scenario;
+};
+
+// Writes every file of the set into folder under the names the editor looks
+// for; false when one could not be written.
+bool writeDataSet(const std::string &folder, const DataSet &set);
+
 // The demo data set of the project: every file the editor reads, with map
 // and scenario 1, written into folder (which must exist).
 bool writeDemoData(const std::string &folder);
+
+// The largest data set the formats allow the editor to hold (256 tiles, 300
+// icons, 48 flags, 500 equipment records, 1200 names, a 71 x 54 map and a
+// 4999-byte scenario with 340 units), with map and scenario 1; for measuring.
+bool writeLargestData(const std::string &folder);
 
 }  // namespace demo

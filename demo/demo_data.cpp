@@ -1192,12 +1192,6 @@ Scenario buildScenario()
     return s;
 }
 
-bool writeInto(const std::string &folder, const char *name, const std::vector<uint8_t> &bytes)
-{
-    // Every file of the set has content; an empty one means a writer failed.
-    return !bytes.empty() && writeFile(folder + "/" + name, bytes);
-}
-
 }  // namespace
 
 bool writeDemoData(const std::string &folder)
@@ -1205,16 +1199,8 @@ bool writeDemoData(const std::string &folder)
     TileSet tiles;
     MapPlan plan = planMap();
     Map map = buildMap(plan, tiles);  // adds the tiles the map needs to the set
-    bool ok = true;
-    ok = writeInto(folder, "tacmap.shp", shapeFileBytes(tiles.images())) && ok;
-    ok = writeInto(folder, "tacicons.shp", shapeFileBytes(unitIconImages())) && ok;
-    ok = writeInto(folder, "flags.shp", shapeFileBytes(flagImages())) && ok;
-    ok = writeInto(folder, "thesequp.eqp", equipmentFileBytes(equipmentRecords())) && ok;
-    ok = writeInto(folder, "Mapnames.str", hexNameFileBytes(hexNames())) && ok;
-    ok = writeInto(folder, "Map01.set", mapSetBytes(map, 1)) && ok;
-    ok = writeInto(folder, "Map01.stm", mapStmBytes(map)) && ok;
-    ok = writeInto(folder, "Game001.scn", scenarioFileBytes(buildScenario())) && ok;
-    return ok;
+    return writeDataSet(folder, {tiles.images(), unitIconImages(), flagImages(), equipmentRecords(), hexNames(),
+                                 map, buildScenario()});
 }
 
 }  // namespace demo

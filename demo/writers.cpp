@@ -287,4 +287,22 @@ bool writeFile(const std::string &path, const std::vector<uint8_t> &bytes)
     return fclose(file) == 0 && ok;
 }
 
+bool writeDataSet(const std::string &folder, const DataSet &set)
+{
+    const std::pair<const char *, std::vector<uint8_t>> files[] = {
+        {"tacmap.shp", shapeFileBytes(set.tiles)},
+        {"tacicons.shp", shapeFileBytes(set.unitIcons)},
+        {"flags.shp", shapeFileBytes(set.flags)},
+        {"thesequp.eqp", equipmentFileBytes(set.equipment)},
+        {"Mapnames.str", hexNameFileBytes(set.hexNames)},
+        {"Map01.set", mapSetBytes(set.map, 1)},
+        {"Map01.stm", mapStmBytes(set.map)},
+        {"Game001.scn", scenarioFileBytes(set.scenario)},
+    };
+    bool ok = true;
+    for (const auto &[name, bytes] : files)
+        ok = writeFile(folder + "/" + name, bytes) && ok;
+    return ok;
+}
+
 }  // namespace demo

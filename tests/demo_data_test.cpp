@@ -237,4 +237,41 @@ TEST_F(DemoData, ScenarioHeaderIsPlausible)
     EXPECT_EQ(equipmentAt(word(ResourceAlliedSeaTransportType)).unitClass, ClassSeaTransport);
 }
 
+// The set the benchmarks measure holds every table at its full size, and
+// everything on the map has a picture, so drawing it leaves nothing out.
+TEST(LargestData, EveryReaderTakesItAtFullSize)
+{
+    initAllegroWithoutDisplay();
+    ScratchFolder folder;
+    ASSERT_TRUE(demo::writeLargestData(folder.path));
+    EXPECT_EQ(readBytes("Game001.scn").size(), 4999u);
+    ASSERT_EQ(loadTiles(), 0);
+    ASSERT_EQ(loadUnitIcons(), 0);
+    ASSERT_EQ(loadEquipment(), 0);
+    ASSERT_EQ(loadFlags(), 0);
+    ASSERT_EQ(loadHexNames(), 0);
+    ScenarioNumber = 1;
+    clearGrid();
+    ASSERT_EQ(loadMap(1), 0);
+    ASSERT_EQ(LoadScenario(), 0);
+    EXPECT_EQ(tileCount, MaxTiles);
+    EXPECT_EQ(unitIconCount, MaxUnitIcons);
+    EXPECT_EQ(flagCount, 48);
+    EXPECT_EQ(equipmentCount, MaxEquipment);
+    EXPECT_STRNE(hexName(MaxHexNames - 1), "");
+    EXPECT_EQ(mapGrid.width, MaxMapColumns);
+    EXPECT_EQ(mapGrid.height, MaxMapRows);
+    EXPECT_EQ(unitTable.unitCount, 340);
+    EXPECT_EQ(countVictoryHexes(), MaxVictoryHexes);
+    for (int c = 0; c < mapGrid.width; c++)
+        for (int r = 0; r < mapGrid.height; r++)
+            ASSERT_LT(cellAt(c, r).tileIndex, tileCount);
+    for (int i = 0; i < unitTable.unitCount; i++) {
+        const UnitSlot &u = unitTable.slots[i];
+        ASSERT_LT(equipmentAt(u.equipment).iconIndex, unitIconCount);
+        const HexCell &hex = cellAt(u.x, u.y);
+        EXPECT_EQ(equipmentAt(u.equipment).layer ? hex.airUnit : hex.groundUnit, i) << "unit " << i;
+    }
+}
+
 }  // namespace
