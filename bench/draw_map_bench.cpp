@@ -126,5 +126,3 @@ void BM_HoverUpdateSameHex(benchmark::State &state)
 BENCHMARK(BM_HoverUpdateSameHex);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -45,3 +45,6 @@ int TellRedoKeyApart(int key, int *scancode);
 // How UNIT, SCEN and TERR run their modal dialogs: RunDialog
 // (platform/platform.h) unless a test puts its own runner here.
 extern int (*RunModalDialog)(DIALOG *dialog, int focusObject);
+// How start-up runs the main screen: RunDialog unless a program that
+// measures the editor against another loop puts its own runner here.
+extern int (*RunMainDialog)(DIALOG *dialog, int focusObject);

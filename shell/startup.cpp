@@ -9,6 +9,8 @@
 #include "platform/platform.h"
 #include "view/view.h"
 
+int (*RunMainDialog)(DIALOG *dialog, int focusObject) = RunDialog;
+
 int ScenarioNumberFromArgument(const char *argument)
 {
     return decimalValue(argument);
@@ -67,6 +69,6 @@ int RunEditor(int argc, char **argv)
     if (int status = openScreen())
         return status;
     makeMainScreenBitmaps();
-    RunDialog(MainDialog, -1);
+    RunMainDialog(MainDialog, -1);
     return 0;
 }

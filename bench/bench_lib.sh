@@ -1,0 +1,78 @@
+# Shared by the measuring scripts of bench/: private Xvfb screens of
+# 640 x 480 x 24, the largest data set, editors started on them, and a
+# clean-up that ends everything they started however the script ends.
+#   source bench/bench_lib.sh; bench_init BUILD_DIR
+
+BENCH_TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BENCH_PIDS=()
+BENCH_SERVERS=()
+
+bench_cleanup() {
+  local pid
+  # The library turns a termination signal into an abort (and a core file);
+  # a plain kill leaves nothing behind.
+  for pid in "${BENCH_PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+  for pid in "${BENCH_SERVERS[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+  [ -n "${BENCH_WORK:-}" ] && rm -rf "$BENCH_WORK"
+  return 0
+}
+
+# bench_init BUILD_DIR: BUILD is the build folder, BENCH_WORK a scratch
+# folder, BENCH_DATA the largest data set written into it.
+bench_init() {
+  BUILD=$(cd "${1:?build folder missing}" && pwd)
+  for tool in thessedit thessedit-stockloop thessdemo latency_probe; do
+    [ -x "$BUILD/$tool" ] || { echo "no $tool in $BUILD (build it first)" >&2; exit 2; }
+  done
+  BENCH_WORK=$(mktemp -d "${TMPDIR:-/tmp}/thess-bench.XXXXXX")
+  trap bench_cleanup EXIT
+  trap 'exit 130' INT TERM
+  BENCH_DATA=$BENCH_WORK/data
+  "$BUILD/thessdemo" --largest "$BENCH_DATA" >/dev/null || { echo "could not write the data set" >&2; exit 1; }
+}
+
+# bench_display: starts Xvfb on the first free display from :150 on and sets
+# DISPLAY_STARTED to it.
+bench_display() {
+  local n pid
+  for n in $(seq 150 199); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
+    pid=$!
+    for _ in $(seq 50); do
+      kill -0 "$pid" 2>/dev/null || break
+      if DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
+        BENCH_SERVERS+=("$pid")
+        DISPLAY_STARTED=":$n"
+        return 0
+      fi
+      sleep 0.1
+    done
+    kill "$pid" 2>/dev/null
+  done
+  echo "no free X display" >&2
+  exit 1
+}
+
+# bench_editor DISPLAY PROGRAM: runs PROGRAM (thessedit or
+# thessedit-stockloop) on scenario 1 of the data set, waits for its main
+# screen and sets EDITOR_STARTED to its process id.
+bench_editor() {
+  (cd "$BENCH_DATA" && DISPLAY=$1 exec "$BUILD/$2" 1) >/dev/null 2>&1 &
+  EDITOR_STARTED=$!
+  BENCH_PIDS+=("$EDITOR_STARTED")
+  "$BUILD/latency_probe" --wait "$1" || { echo "$2 showed no main screen on $1" >&2; exit 1; }
+}
+
+# bench_click DISPLAY X Y: a press held a tenth of a second, then the pause
+# the dialog manager needs to tell it from a double click.
+bench_click() {
+  DISPLAY=$1 xdotool mousemove "$2" "$3" sleep 0.2 mousedown 1 sleep 0.1 mouseup 1 sleep 0.4
+}
+
+# bench_shows DISPLAY X Y INDEX: exit 0 when the screen shows palette colour
+# INDEX at (X, Y).
+bench_shows() {
+  DISPLAY=$1 xwd -root -silent >"$BENCH_WORK/shot.xwd" &&
+    python3 "$BENCH_TOP/tests/e2e/xwdpixels.py" is "$BENCH_WORK/shot.xwd" "$2" "$3" "$4" >/dev/null
+}

@@ -1,0 +1,478 @@
+// latency_probe: how long editors take to show what the user did, measured
+// side by side. Each editor runs on an X display of its own with its window
+// at (0, 0) and its main screen up. The probe drives all of them with the X
+// server's test extension (as xdotool does), one sample on each in turn, and
+// reads small areas of the screen back in a tight loop until they show
+// their new picture:
+//   - pointer moves to another hex after a third of a second of rest: the
+//     pointer drawn at its new place, and the hover box rewritten;
+//   - clicks on hexes in the victory marking mode: the hex's outline, and the
+//     status box with the new count;
+//   - drag steps in that mode, the button held, the pointer moving on in
+//     small steps: the outline of the hex reached;
+//   - the unit picker, scenario and terrain dialogs opened from their
+//     buttons and closed again.
+// The time of a sample runs from the input event to the first read that
+// shows the area as it finally stays (or, for outlines, in the outline's
+// colour), so a picture that is drawn in parts counts when it is whole.
+//   latency_probe DISPLAY NAME [DISPLAY NAME ...]
+//   latency_probe --parts=moves,clicks,drags,dialogs DISPLAY NAME ...
+//                                     only those parts (all by default)
+//   latency_probe --wait DISPLAY...   only waits until each main screen is up
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The test extension's two calls; the library comes with xdotool, its
+// headers need not be installed.
+using FakeMotion = int (*)(Display *, int screen, int x, int y, unsigned long delay);
+using FakeButton = int (*)(Display *, unsigned button, Bool press, unsigned long delay);
+FakeMotion fakeMotion;
+FakeButton fakeButton;
+
+bool loadTestExtension()
+{
+    void *library = dlopen("libXtst.so.6", RTLD_NOW);
+    if (!library)
+        return false;
+    fakeMotion = reinterpret_cast<FakeMotion>(dlsym(library, "XTestFakeMotionEvent"));
+    fakeButton = reinterpret_cast<FakeButton>(dlsym(library, "XTestFakeButtonEvent"));
+    return fakeMotion && fakeButton;
+}
+
+double nowMs()
+{
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+void pauseMs(double ms)
+{
+    timespec t{time_t(ms / 1000), long((ms - 1000 * time_t(ms / 1000)) * 1e6)};
+    nanosleep(&t, nullptr);
+}
+
+const double RestMs = 333;        // the user's pause before each input
+const double PollWindowMs = 400;  // how long an area is watched
+const double DialogWindowMs = 700;
+const unsigned long OutlineColour = 0xAA0000;  // palette colour 4 as the X server shows it
+const unsigned long ScreenBackground = 0x555555;  // palette colour 8
+
+struct Area {
+    int x, y, w, h;
+};
+
+enum Kind {
+    PointerMove,
+    HoverBox,
+    ClickOutline,
+    ClickStatus,
+    DragOutline,
+    DialogOpen,
+    DialogClose,
+    KindCount
+};
+
+const char *const KindNames[KindCount] = {
+    "pointer move: pointer at its new place",
+    "pointer move: hover box rewritten",
+    "click on a hex: its outline",
+    "click on a hex: status box",
+    "drag step: outline of the hex reached",
+    "dialog opens (UNIT, SCEN, TERR)",
+    "dialog closes",
+};
+
+struct Editor {
+    std::string name;
+    Display *display = nullptr;
+    Window root = 0;
+    std::vector<double> samples[KindCount];
+    int missed[KindCount] = {};
+};
+
+uint64_t hashOf(const XImage *image)
+{
+    uint64_t h = 1469598103934665603ull;
+    const unsigned char *bytes = reinterpret_cast<const unsigned char *>(image->data);
+    for (size_t i = 0, n = size_t(image->bytes_per_line) * size_t(image->height); i < n; i++) {
+        h ^= bytes[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+uint64_t grabHash(Editor &e, Area a)
+{
+    XImage *image = XGetImage(e.display, e.root, a.x, a.y, unsigned(a.w), unsigned(a.h), AllPlanes, ZPixmap);
+    if (!image)
+        return 0;
+    uint64_t h = hashOf(image);
+    XDestroyImage(image);
+    return h;
+}
+
+// True when every pixel of the area is that colour.
+bool allOfColour(Editor &e, Area a, unsigned long colour)
+{
+    XImage *image = XGetImage(e.display, e.root, a.x, a.y, unsigned(a.w), unsigned(a.h), AllPlanes, ZPixmap);
+    if (!image)
+        return false;
+    bool all = true;
+    for (int y = 0; y < a.h && all; y++)
+        for (int x = 0; x < a.w && all; x++)
+            all = (XGetPixel(image, x, y) & 0xffffff) == colour;
+    XDestroyImage(image);
+    return all;
+}
+
+void moveTo(Editor &e, int x, int y)
+{
+    fakeMotion(e.display, -1, x, y, 0);
+    XFlush(e.display);
+}
+
+void button(Editor &e, bool press)
+{
+    fakeButton(e.display, 1, press ? True : False, 0);
+    XFlush(e.display);
+}
+
+// What happens during a watch besides reading: the button let go at a time.
+struct Watch {
+    std::vector<Area> areas;
+    double windowMs = PollWindowMs;
+    double releaseAtMs = -1;  // from the start; -1: nothing to release
+};
+
+// Reads the areas from start until the window has passed, then takes their
+// final pictures; returns for each area the time of the first read that
+// showed its final picture, -1 when none did.
+std::vector<double> watchUntilSettled(Editor &e, const Watch &w, double start)
+{
+    struct Read {
+        double at;
+        uint64_t hash;
+    };
+    std::vector<std::vector<Read>> reads(w.areas.size());
+    bool released = w.releaseAtMs < 0;
+    for (double t = nowMs(); t - start < w.windowMs; t = nowMs()) {
+        if (!released && t - start >= w.releaseAtMs) {
+            button(e, false);
+            released = true;
+        }
+        for (size_t i = 0; i < w.areas.size(); i++)
+            reads[i].push_back({nowMs() - start, grabHash(e, w.areas[i])});
+        pauseMs(0.2);
+    }
+    if (!released)
+        button(e, false);
+    std::vector<double> first(w.areas.size(), -1);
+    for (size_t i = 0; i < w.areas.size(); i++) {
+        uint64_t final = grabHash(e, w.areas[i]);
+        for (const Read &r : reads[i])
+            if (r.hash == final) {
+                first[i] = r.at;
+                break;
+            }
+    }
+    return first;
+}
+
+void record(Editor &e, Kind kind, double ms)
+{
+    if (getenv("PROBE_VERBOSE"))
+        fprintf(stderr, "%s %d %.1f\n", e.name.c_str(), int(kind), ms);
+    if (ms < 0)
+        e.missed[kind]++;
+    else
+        e.samples[kind].push_back(ms);
+}
+
+// The slowest of several areas is when the whole picture was there.
+void recordSlowest(Editor &e, Kind kind, const std::vector<double> &times)
+{
+    double slowest = 0;
+    for (double t : times) {
+        if (t < 0) {
+            record(e, kind, -1);
+            return;
+        }
+        slowest = std::max(slowest, t);
+    }
+    record(e, kind, slowest);
+}
+
+// ---- the main screen's geometry, the view at column 0, row 0 ----------------
+
+const int MapTop = 54;
+const Area HoverBoxArea = {1, 2, 170, 50};
+const Area StatusBoxArea = {430, 2, 200, 48};
+
+struct Point {
+    int x, y;
+};
+
+Point hexCentre(int column, int row)
+{
+    return {column * 45 + 30, MapTop + row * 50 + 25 + (column % 2) * 25};
+}
+
+// The second pixel row of a hex's top edge: tile pixels until the outline
+// covers it, far from the pointer in the hex's middle.
+Area outlineRow(int column, int row)
+{
+    return {column * 45 + 16, MapTop + row * 50 + (column % 2) * 25 + 1, 28, 1};
+}
+
+// Milliseconds from start until the area shows the outline's colour, or -1
+// when it does not within a second.
+double waitForOutline(Editor &e, Area outline, double start)
+{
+    while (nowMs() - start < 1000)
+        if (allOfColour(e, outline, OutlineColour))
+            return nowMs() - start;
+    return -1;
+}
+
+Point buttonAt(int top) { return {612, top + 7}; }
+const int VictButtonTop = 210, UnitButtonTop = 370, ScenButtonTop = 390, TerrButtonTop = 250;
+
+// How long a hand holds a click: 80 to 120 ms, varied so that the release
+// meets the library's 10 ms input rounds at any point of theirs.
+double holdMs()
+{
+    static unsigned seed = 12345;
+    seed = seed * 1103515245u + 12345u;
+    return 80 + (seed >> 16) % 41;
+}
+
+void click(Editor &e, Point p)
+{
+    moveTo(e, p.x, p.y);
+    pauseMs(RestMs);
+    button(e, true);
+    pauseMs(holdMs());
+    button(e, false);
+    pauseMs(500);
+}
+
+// ---- the samples ------------------------------------------------------------
+
+void pointerMove(Editor &e, int i)
+{
+    // Five columns on each time: never the hex or the place of the last move.
+    Point p = hexCentre(i * 5 % 12, i * 3 % 8);
+    pauseMs(RestMs);
+    Watch w{{{p.x - 5, p.y - 5, 11, 11}, HoverBoxArea}};
+    double start = nowMs();
+    moveTo(e, p.x, p.y);
+    std::vector<double> t = watchUntilSettled(e, w, start);
+    record(e, PointerMove, t[0]);
+    record(e, HoverBox, t[1]);
+}
+
+// Rows 0 and 3 hold no victory hex of the data set in view.
+void clickHex(Editor &e, int i)
+{
+    int column = i % 10, row = i < 10 ? 0 : 3;
+    Point p = hexCentre(column, row);
+    moveTo(e, p.x, p.y);
+    pauseMs(RestMs);
+    Area outline = outlineRow(column, row);
+    Watch w{{StatusBoxArea}};
+    w.releaseAtMs = holdMs();
+    double start = nowMs();
+    button(e, true);
+    record(e, ClickOutline, waitForOutline(e, outline, start));
+    record(e, ClickStatus, watchUntilSettled(e, w, start)[0]);
+}
+
+// The pointer goes from hex to hex along a row, 9 pixels every 5 ms, the
+// button held; a step counts from the motion that enters the next hex (as
+// the hover test places it) to that hex's outline. At 37 pixels below the
+// row's top the hover test finds the row in even and odd columns alike.
+void dragAlongRow(Editor &e, int row, int steps)
+{
+    const int y = MapTop + row * 50 + 37;
+    moveTo(e, hexCentre(0, row).x, y);
+    pauseMs(RestMs);
+    button(e, true);
+    pauseMs(RestMs);
+    for (int column = 1; column <= steps; column++) {
+        Point from = hexCentre(column - 1, row), to = hexCentre(column, row);
+        int border = 8 + 45 * column;  // where the hover test's column changes
+        double start = -1;
+        for (int x = from.x + 9; x <= to.x; x += 9) {
+            moveTo(e, x, y);
+            if (start < 0 && x >= border)
+                start = nowMs();
+            pauseMs(5);
+        }
+        record(e, DragOutline, waitForOutline(e, outlineRow(column, row), start));
+        pauseMs(RestMs);
+    }
+    button(e, false);
+    pauseMs(500);
+}
+
+const std::vector<Area> WholeScreenProbes = {
+    {0, 60, 64, 32}, {560, 60, 64, 32}, {288, 224, 64, 32}, {0, 440, 64, 32}, {500, 440, 64, 32}};
+const std::vector<Area> TerrainDialogProbe = {{200, 200, 160, 150}};
+
+// Press, hold, release on a button. The operation buttons open their
+// dialogs on the press, the dialogs' own buttons close them on the release:
+// the time runs from that event.
+void dialogStep(Editor &e, Point at, Kind kind, const std::vector<Area> &areas)
+{
+    moveTo(e, at.x, at.y);
+    pauseMs(RestMs);
+    Watch w{areas, DialogWindowMs};
+    double start = nowMs();
+    button(e, true);
+    if (kind == DialogOpen) {
+        w.releaseAtMs = holdMs();
+    } else {
+        pauseMs(holdMs());
+        start = nowMs();
+        button(e, false);
+    }
+    recordSlowest(e, kind, watchUntilSettled(e, w, start));
+}
+
+void dialogsOpenAndClose(Editor &e)
+{
+    dialogStep(e, buttonAt(UnitButtonTop), DialogOpen, WholeScreenProbes);
+    dialogStep(e, {612, 35}, DialogClose, WholeScreenProbes);  // DONE
+    dialogStep(e, buttonAt(ScenButtonTop), DialogOpen, WholeScreenProbes);
+    dialogStep(e, {588, 42}, DialogClose, WholeScreenProbes);  // Cancel
+    dialogStep(e, buttonAt(TerrButtonTop), DialogOpen, TerrainDialogProbe);
+    dialogStep(e, {275, 327}, DialogClose, TerrainDialogProbe);  // Done
+    click(e, buttonAt(TerrButtonTop));  // ends the terrain mode the dialog left on
+}
+
+bool mainScreenUp(Editor &e)
+{
+    for (double start = nowMs(); nowMs() - start < 30000; pauseMs(100))
+        if (allOfColour(e, {0, 53, 1, 1}, ScreenBackground))
+            return true;
+    return false;
+}
+
+// ---- the table ----------------------------------------------------------------
+
+double percentile(std::vector<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    size_t rank = size_t(p * double(v.size()) + 0.999999);
+    return v[std::min(v.size(), std::max<size_t>(rank, 1)) - 1];
+}
+
+void printTable(const std::vector<Editor> &editors)
+{
+    printf("| what (ms from the input event) | loop | median | 90th percentile | slowest | samples |\n");
+    printf("|---|---|---|---|---|---|\n");
+    for (int k = 0; k < KindCount; k++)
+        for (const Editor &e : editors) {
+            const std::vector<double> &s = e.samples[k];
+            if (s.empty()) {
+                if (e.missed[k])
+                    printf("| %s | %s | - | - | - | 0 (%d missed) |\n", KindNames[k], e.name.c_str(), e.missed[k]);
+                continue;
+            }
+            printf("| %s | %s | %.1f | %.1f | %.1f | %zu", KindNames[k], e.name.c_str(), percentile(s, 0.5),
+                   percentile(s, 0.9), *std::max_element(s.begin(), s.end()), s.size());
+            if (e.missed[k])
+                printf(" (%d missed)", e.missed[k]);
+            printf(" |\n");
+        }
+}
+
+}  // namespace
+
+// Exit status 0 once every display shows a main screen (30 s at most each).
+int waitForMainScreens(int count, char **displays)
+{
+    for (int i = 0; i < count; i++) {
+        Editor e;
+        e.display = XOpenDisplay(displays[i]);
+        if (!e.display)
+            return 1;
+        e.root = DefaultRootWindow(e.display);
+        bool up = mainScreenUp(e);
+        XCloseDisplay(e.display);
+        if (!up)
+            return 1;
+    }
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc >= 3 && strcmp(argv[1], "--wait") == 0)
+        return waitForMainScreens(argc - 2, argv + 2);
+    std::string parts = "moves,clicks,drags,dialogs";
+    if (argc >= 2 && strncmp(argv[1], "--parts=", 8) == 0) {
+        parts = argv[1] + 8;
+        argc--;
+        argv++;
+    }
+    auto part = [&parts](const char *name) { return parts.find(name) != std::string::npos; };
+    if (argc < 3 || argc % 2 == 0) {
+        fprintf(stderr, "usage: latency_probe DISPLAY NAME [DISPLAY NAME ...] | --wait DISPLAY...\n");
+        return 2;
+    }
+    if (!loadTestExtension()) {
+        fprintf(stderr, "latency_probe: no libXtst.so.6 (it comes with xdotool)\n");
+        return 1;
+    }
+    std::vector<Editor> editors(size_t(argc - 1) / 2);
+    for (size_t i = 0; i < editors.size(); i++) {
+        Editor &e = editors[i];
+        e.name = argv[2 + 2 * i];
+        e.display = XOpenDisplay(argv[1 + 2 * i]);
+        if (!e.display) {
+            fprintf(stderr, "latency_probe: cannot open display %s\n", argv[1 + 2 * i]);
+            return 1;
+        }
+        e.root = DefaultRootWindow(e.display);
+        if (!mainScreenUp(e)) {
+            fprintf(stderr, "latency_probe: no main screen on %s\n", argv[1 + 2 * i]);
+            return 1;
+        }
+    }
+    auto eachEditor = [&editors](auto step) {
+        for (Editor &e : editors)
+            step(e);
+    };
+    if (part("moves"))
+        for (int i = 0; i < 40; i++)
+            eachEditor([i](Editor &e) { pointerMove(e, i); });
+    if (part("clicks") || part("drags")) {
+        eachEditor([](Editor &e) { click(e, buttonAt(VictButtonTop)); });
+        if (part("clicks"))
+            for (int i = 0; i < 20; i++)
+                eachEditor([i](Editor &e) { clickHex(e, i); });
+        if (part("drags"))
+            for (int row : {5, 6})
+                eachEditor([row](Editor &e) { dragAlongRow(e, row, 10); });
+        eachEditor([](Editor &e) { click(e, buttonAt(VictButtonTop)); });
+    }
+    if (part("dialogs"))
+        for (int i = 0; i < 4; i++)
+            eachEditor([](Editor &e) { dialogsOpenAndClose(e); });
+    printTable(editors);
+    return 0;
+}
