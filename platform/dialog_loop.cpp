@@ -1,4 +1,5 @@
-// A dialog loop that yields the processor while the user does nothing.
+// A dialog loop that yields the processor while the user does nothing and
+// shows what was drawn at once.
 //
 // The library's do_dialog spins on update_dialog without ever sleeping, and
 // under X11 the library's own background thread wakes every millisecond to
@@ -9,48 +10,38 @@
 // pauses the background thread and sleeps on the display connection until
 // the X server sends something, so neither thread wakes while nothing
 // happens; elsewhere it simply sleeps a few milliseconds.
+//
+// Under X11, drawing on the screen goes into the library's image of it and
+// from there into requests that wait in the display connection's buffer;
+// the background thread sends them in its rounds, every 10 ms, and the
+// library's timer moves the pointer up to 10 ms after the mouse moved. The
+// loop does not wait for either: showDrawing, after every update and before
+// every sleep, puts the pointer where the mouse is and sends the buffer.
 #include "platform/platform.h"
 
 #include <allegro.h>
 #include <xalleg.h>
 
-#include <atomic>
 #include <sys/select.h>
 
 namespace {
 
 const int IdleSleepMs = 10;
 const int LongestWaitMs = 100;  // safety net: look again at least this often
-const int RoundWaitMs = 30;     // how long to wait for the background thread
 
-std::atomic<int> backgroundRounds{0};
-bool countingRounds = false;
-
-void countRound(int) { backgroundRounds.fetch_add(1, std::memory_order_relaxed); }
+bool onX11()
+{
+    return system_driver && system_driver->id == SYSTEM_XWINDOWS && _xwin.display && _unix_bg_man &&
+           _unix_bg_man->multi_threaded;
+}
 
 bool canWaitOnDisplay()
 {
-    if (!system_driver || system_driver->id != SYSTEM_XWINDOWS || !_xwin.display || !_unix_bg_man ||
-        !_unix_bg_man->multi_threaded)
-        return false;
-    if (!countingRounds)
-        countingRounds = _unix_bg_man->register_func(countRound) == 0;
     // While the X11 mouse is in its warped mode (for a while after the pointer
     // was positioned, as at start-up), the background thread counts its own
     // rounds to leave that mode and reads motion as relative moves: it must
     // keep running, or the pointer would be placed wrongly.
-    return countingRounds && !_xwin.mouse_warped;
-}
-
-// Lets the background thread run at least one round, so that input already
-// sent by the X server is in mouse_x, mouse_y, mouse_b and the key buffer,
-// and whatever was drawn has reached the window.
-void letBackgroundCatchUp()
-{
-    int before = backgroundRounds.load(std::memory_order_relaxed);
-    for (int waited = 0; waited < RoundWaitMs && backgroundRounds.load(std::memory_order_relaxed) == before;
-         waited++)
-        rest(1);
+    return onX11() && !_xwin.mouse_warped;
 }
 
 struct InputState {
@@ -63,23 +54,83 @@ struct InputState {
     }
 };
 
+// The library's own lock on the display connection: its background thread
+// and its timer (which draws the pointer) take it around every use.
+struct DisplayLock {
+    DisplayLock() { XLOCK(); }
+    ~DisplayLock() { XUNLOCK(); }
+    DisplayLock(const DisplayLock &) = delete;
+    DisplayLock &operator=(const DisplayLock &) = delete;
+};
+
+// Where the pointer was last drawn by showDrawing.
+int pointerX = -1, pointerY = -1;
+
+// The library's timer draws the pointer up to 10 ms after the mouse moved;
+// hiding and showing it again draws it where the mouse is now (and does
+// nothing while the pointer is not on the screen).
+void drawPointerWhereMouseIs()
+{
+    if (mouse_x == pointerX && mouse_y == pointerY)
+        return;
+    scare_mouse();
+    unscare_mouse();
+    pointerX = mouse_x;
+    pointerY = mouse_y;
+}
+
+// The one place where what was drawn is made to reach the window: the
+// pointer at the mouse, and every request of the display connection sent to
+// the X server.
+void showDrawing()
+{
+    if (!screen)
+        return;
+    drawPointerWhereMouseIs();
+    if (onX11()) {
+        DisplayLock lock;
+        XFlush(_xwin.display);
+    }
+}
+
+// What the background thread does in a round, done here while it is
+// paused: send what was drawn, read what the X server sent into mouse_x,
+// mouse_y, mouse_b and the key buffer.
+void readDisplayInput() { _xwin_handle_input(); }
+
+bool displayEventsQueued()
+{
+    DisplayLock lock;
+    return XEventsQueued(_xwin.display, QueuedAlready) > 0;
+}
+
+void sleepOnDisplay()
+{
+    int fd = ConnectionNumber(_xwin.display);
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(fd, &readable);
+    timeval timeout{0, LongestWaitMs * 1000};
+    select(fd + 1, &readable, nullptr, nullptr, &timeout);
+}
+
 // Sleeps until the X server sends something, with the background thread
 // paused so that it does not wake either. Pausing waits for the thread to end
-// a round it is in, and that round may just have taken new input: then the
-// state differs from what the dialog saw, and there is no sleep.
+// a round it is in, and that round, or the input read here before sleeping,
+// may have brought news: then the state differs from what the dialog saw,
+// and there is no sleep. On waking, the input is read at once, not in the
+// background thread's next round.
 void sleepUntilDisplayStirs(const InputState &seen)
 {
     _unix_bg_man->disable_interrupts();
-    XLockDisplay(_xwin.display);
-    bool queued = XEventsQueued(_xwin.display, QueuedAlready) > 0;
-    XUnlockDisplay(_xwin.display);
-    if (!queued && InputState::now().same(seen)) {
-        int fd = ConnectionNumber(_xwin.display);
-        fd_set readable;
-        FD_ZERO(&readable);
-        FD_SET(fd, &readable);
-        timeval timeout{0, LongestWaitMs * 1000};
-        select(fd + 1, &readable, nullptr, nullptr, &timeout);
+    readDisplayInput();
+    if (InputState::now().same(seen)) {
+        showDrawing();
+        // Sending may have read events into the connection's queue, where
+        // the socket no longer shows them.
+        if (!displayEventsQueued())
+            sleepOnDisplay();
+        readDisplayInput();
     }
     _unix_bg_man->enable_interrupts();
 }
@@ -91,22 +142,22 @@ int RunDialog(DIALOG *dialog, int focusObject)
     // Start-up has shown the pointer on the screen, which is also the
     // dialogs' screen, so there is no pointer to move as do_dialog would.
     DIALOG_PLAYER *player = init_dialog(dialog, focusObject);
+    // A new dialog's first update waits 40 ms for a joystick to settle; with
+    // no joystick there is nothing to wait for, and the dialog shows at once.
+    if (num_joysticks == 0)
+        player->joy_on = FALSE;
     InputState last = InputState::now();
     while (update_dialog(player)) {
+        showDrawing();
         InputState current = InputState::now();
         bool quiet = current.buttons == 0 && !current.key && current.same(last);
         last = current;
         if (!quiet)
             continue;
-        if (!canWaitOnDisplay()) {
+        if (canWaitOnDisplay())
+            sleepUntilDisplayStirs(last);
+        else
             rest(IdleSleepMs);
-            continue;
-        }
-        letBackgroundCatchUp();
-        if (!InputState::now().same(last))
-            continue;  // something arrived meanwhile: let the dialog see it
-        sleepUntilDisplayStirs(last);
-        letBackgroundCatchUp();
     }
     return shutdown_dialog(player);
 }

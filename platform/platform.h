@@ -1,7 +1,7 @@
 // Small layers of our own between the editor and the operating system and
 // library: game files opened by name without regard to letter case, saves
 // that replace a file only once the new one is wholly written, and a dialog
-// loop that sleeps while nothing happens.
+// loop that sleeps while nothing happens and shows every change at once.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -46,7 +46,9 @@ bool writeGameFile(const char *name, const uint8_t *data, size_t size);
 // were partly written (count calls; 0 turns it off).
 void failNextGameFileWrites(int count);
 
-// Runs a dialog as do_dialog does, but sleeps a little whenever an update
-// of the dialog found no input to handle, so an idle editor costs almost no
-// processor time. Returns the index of the object that closed the dialog.
+// Runs a dialog as do_dialog does, but sleeps whenever an update of the
+// dialog found no input to handle, so an idle editor costs almost no
+// processor time, and sends what was drawn to the window after every update
+// instead of waiting for the library's next round, so it shows at once.
+// Returns the index of the object that closed the dialog.
 int RunDialog(DIALOG *dialog, int focusObject);
