@@ -1,32 +1,48 @@
 #!/usr/bin/env bash
-# Measures the processor time an idle editor uses: starts thessedit on a
-# virtual X screen, leaves it alone on its main screen for a while, and prints
-# the time all its threads used as a share of one core.
-#   bash bench/idle_cpu.sh BUILD_DIR [SECONDS]
+# Measures the processor time an idle editor uses: starts thessedit with the
+# largest data set on a virtual X screen, leaves it alone on its main screen
+# and then in each of its three dialogs (UNIT, SCEN, TERR), and prints for
+# each the time all its threads used as a share of one core.
+#   bash bench/idle_cpu.sh BUILD_DIR [SECONDS] [PROGRAM]
+# PROGRAM is thessedit (the default) or thessedit-stockloop, the same editor
+# on the library's own dialog loop.
 set -euo pipefail
-build=$(cd "${1:?usage: idle_cpu.sh BUILD_DIR [SECONDS]}" && pwd)
-seconds=${2:-20}
+source "$(dirname "$0")/bench_lib.sh"
+bench_init "${1:?usage: idle_cpu.sh BUILD_DIR [SECONDS] [PROGRAM]}"
+seconds=${2:-5}
+program=${3:-thessedit}
 
-display=""
-for n in $(seq 150 190); do
-  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { display=:$n; break; }
-done
-Xvfb "$display" -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-folder=$(mktemp -d)
-trap 'kill $editor $xvfb 2>/dev/null; rm -rf "$folder"' EXIT
-sleep 1
+bench_display
+display=$DISPLAY_STARTED
+bench_editor "$display" "$program"
+editor=$EDITOR_STARTED
 
-"$build/thessdemo" "$folder/data"
-cd "$folder/data"
-DISPLAY=$display "$build/thessedit" 1 &
-editor=$!
-sleep 2
+# Nanoseconds all threads of the editor have run (the scheduler's own count,
+# finer than the clock ticks of /proc/PID/stat).
+cpu_ns() { cat /proc/"$editor"/task/*/schedstat | awk '{sum += $1} END {printf "%.0f", sum}'; }
 
-ticks() { cat /proc/$editor/task/*/stat | awk '{sum += $14 + $15} END {print sum}'; }
-before=$(ticks)
-sleep "$seconds"
-after=$(ticks)
-hz=$(getconf CLK_TCK)
-awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" \
-  'BEGIN {printf "idle editor: %.2f%% of one core over %d s\n", 100 * t / hz / s, s}'
+# measure WHAT X Y INDEX: once the screen shows colour INDEX at (X, Y) and
+# the pointer rests over the map (or the dialog), the editor's share of one
+# core over the next SECONDS.
+measure() {
+  bench_shows "$display" "$2" "$3" "$4" || { echo "$1 is not on the screen" >&2; exit 1; }
+  DISPLAY=$display xdotool mousemove 300 300
+  sleep 1
+  local before after
+  before=$(cpu_ns)
+  sleep "$seconds"
+  after=$(cpu_ns)
+  awk -v t=$((after - before)) -v s="$seconds" -v what="$1" -v p="$program" \
+    'BEGIN {printf "%s, %-24s %5.2f%% of one core over %d s\n", p, what ":", 100 * t / 1e9 / s, s}'
+}
+
+measure "main screen" 0 53 8
+bench_click "$display" 612 377   # UNIT
+measure "unit picker (UNIT)" 100 470 33
+bench_click "$display" 612 35    # DONE
+bench_click "$display" 612 397   # SCEN
+measure "scenario dialog (SCEN)" 0 470 69
+bench_click "$display" 588 42    # Cancel
+bench_click "$display" 612 257   # TERR
+measure "terrain dialog (TERR)" 205 300 88
+bench_click "$display" 275 327   # Done
