@@ -1,0 +1,170 @@
+// Benchmarks of the map view and the tools, with the pictures of the largest
+// data set: a whole redraw of MapBuffer on a small and a full-size map, one
+// step of a drag for the tools a drag is used with (the tool, DrawMap and
+// the redraw the tool asks for, into a 640 x 480 memory screen), picking a
+// unit out of a full table, and the hover update.
+#include <benchmark/benchmark.h>
+
+#include <allegro.h>
+#include <cstring>
+
+#include "bench/bench_support.h"
+#include "files/files.h"
+#include "model/model.h"
+#include "shell/shell.h"
+#include "tools/tools.h"
+#include "view/view.h"
+
+namespace {
+
+// The view shows 14 x 10 hexes on both maps (a column and a row beyond the
+// window's edges included), so the two must cost the same.
+ViewPosition viewFor(int size) { return size >= 30 ? ViewPosition{20, 10} : ViewPosition{2, 2}; }
+
+void drawMap(benchmark::State &state, int mode)
+{
+    bench::useMainScreen();
+    int size = int(state.range(0));
+    bench::fillBusyMap(size, size == 71 ? MaxMapRows : size, viewFor(size), mode == ModeVictory);
+    EditMode = mode;
+    MapLayer = LayerGround;
+    for (auto _ : state) {
+        DrawMap();
+        benchmark::DoNotOptimize(MapBuffer->line[0][0]);
+    }
+    EditMode = ModeNone;
+}
+
+// Every visible hex with tile, unit and flag.
+void BM_DrawMap(benchmark::State &state) { drawMap(state, ModeNone); }
+BENCHMARK(BM_DrawMap)->Arg(16)->Arg(71)->Unit(benchmark::kMicrosecond);
+
+// The same in the victory marking mode with every hex outlined.
+void BM_DrawMapVictory(benchmark::State &state) { drawMap(state, ModeVictory); }
+BENCHMARK(BM_DrawMapVictory)->Arg(16)->Arg(71)->Unit(benchmark::kMicrosecond);
+
+// ---- drag steps -------------------------------------------------------------
+
+// A drag along row 13 of the full-size map, the left button held: the idle
+// message finds the next hex, the click runs the tool there, as the dialog
+// manager sends them while the pointer moves on.
+const int DragRow = 13;
+const int DragColumns = VisibleColumns - 1;
+
+void dragStep(int step)
+{
+    bench::ScreenPoint p = bench::hexOnScreen(ViewOrigin.left + step % DragColumns, DragRow);
+    DIALOG *map = &MainDialog[ObjMapWindow];
+    mouse_x = p.x;
+    mouse_y = p.y;
+    MapViewProc(MSG_IDLE, map, 0);
+    MapViewProc(MSG_CLICK, map, 1);
+}
+
+void emptyDragRow()
+{
+    for (int c = ViewOrigin.left; c < ViewOrigin.left + DragColumns; c++)
+        if (mapGrid.cells[c][DragRow].groundUnit >= 0) {
+            RemoveGroundUnit(c, DragRow);
+            unitTable.unitCount--;
+        }
+}
+
+void BM_DragStep(benchmark::State &state, int mode)
+{
+    bench::useMainScreen();
+    bench::fillBusyMap(MaxMapColumns, MaxMapRows, {20, 10}, false);
+    EditMode = mode;
+    MapLayer = LayerGround;
+    snprintf(TerrainBrush.tileText, BrushTextSize, "%d", 17);
+    CurrentUnit = {};
+    CurrentUnit.equipment = 18;  // a ground unit with an icon
+    CurrentUnit.strength = 10;
+    mouse_b = 1;
+    HoverHex = {-1, -1};
+    int step = 0;
+    for (auto _ : state) {
+        // Every step of the place tool places a unit: the row is emptied
+        // again (untimed) whenever the drag comes back to its start.
+        if (mode == ModePlaceUnit && step % DragColumns == 0) {
+            state.PauseTiming();
+            emptyDragRow();
+            state.ResumeTiming();
+        }
+        dragStep(step++);
+    }
+    mouse_b = 0;
+    EditMode = ModeNone;
+}
+BENCHMARK_CAPTURE(BM_DragStep, victory, int(ModeVictory))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DragStep, terrain, int(ModeTerrain))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DragStep, place, int(ModePlaceUnit))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DragStep, strength, int(ModeStrength))->Unit(benchmark::kMicrosecond);
+
+// ---- picking up a unit -----------------------------------------------------------
+
+// Unit 0 of 400 on a 71 x 54 map: the table closes the gap and every hex's
+// references above it are renumbered. The table is put back untimed.
+void BM_RemoveUnit(benchmark::State &state)
+{
+    bench::loadLargestData();
+    clearGrid();
+    unitTable = UnitTable{};
+    mapGrid.width = MaxMapColumns;
+    mapGrid.height = MaxMapRows;
+    resetUnitSlots();
+    for (int i = 0; i < MaxUnits; i++) {
+        UnitSlot unit = {};
+        unit.equipment = 18;
+        unit.x = int16_t(i % MaxMapColumns);
+        unit.y = int16_t(i / MaxMapColumns);
+        mapGrid.cells[unit.x][unit.y].groundUnit = int16_t(appendUnit(unit));
+    }
+    static MapGrid fullGrid;
+    static UnitTable fullTable;
+    fullGrid = mapGrid;
+    fullTable = unitTable;
+    for (auto _ : state) {
+        RemoveGroundUnit(0, 0);
+        unitTable.unitCount--;
+        benchmark::DoNotOptimize(unitTable.slots[0]);
+        state.PauseTiming();
+        mapGrid = fullGrid;
+        unitTable = fullTable;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RemoveUnit)->Unit(benchmark::kMicrosecond);
+
+// ---- hover ------------------------------------------------------------------
+
+// Each step reaches a new hex, so the report is rebuilt and the hover box
+// redrawn every time (into the memory screen).
+void BM_HoverUpdateNewHex(benchmark::State &state)
+{
+    bench::useMainScreen();
+    bench::fillBusyMap(MaxMapColumns, MaxMapRows, {0, 0}, false);
+    MapLayer = LayerGround;
+    int step = 0;
+    for (auto _ : state) {
+        int column = step % 12, row = (step / 12) % 8;
+        UpdateHover(8 + column * 45 + 20, 54 + (column % 2) * 25 + row * 50 + 20);
+        benchmark::DoNotOptimize(HoverText[0]);
+        step++;
+    }
+}
+BENCHMARK(BM_HoverUpdateNewHex)->Unit(benchmark::kMicrosecond);
+
+// The common idle case: the pointer stays in the same hex.
+void BM_HoverUpdateSameHex(benchmark::State &state)
+{
+    bench::useMainScreen();
+    bench::fillBusyMap(MaxMapColumns, MaxMapRows, {0, 0}, false);
+    for (auto _ : state) {
+        UpdateHover(100, 200);
+        benchmark::DoNotOptimize(HoverHex.column);
+    }
+}
+BENCHMARK(BM_HoverUpdateSameHex);
+
+}  // namespace
