@@ -67,6 +67,7 @@ void pauseMs(double ms)
 const double RestMs = 333;        // the user's pause before each input
 const double PollWindowMs = 400;  // how long an area is watched
 const double DialogWindowMs = 700;
+const double PollPauseMs = 0.2;  // between reads, so the X server serves the editors too
 const unsigned long OutlineColour = 0xAA0000;  // palette colour 4 as the X server shows it
 const unsigned long ScreenBackground = 0x555555;  // palette colour 8
 
@@ -175,7 +176,7 @@ std::vector<double> watchUntilSettled(Editor &e, const Watch &w, double start)
         }
         for (size_t i = 0; i < w.areas.size(); i++)
             reads[i].push_back({nowMs() - start, grabHash(e, w.areas[i])});
-        pauseMs(0.2);
+        pauseMs(PollPauseMs);
     }
     if (!released)
         button(e, false);
@@ -241,7 +242,7 @@ Area outlineRow(int column, int row)
 // when it does not within a second.
 double waitForOutline(Editor &e, Area outline, double start)
 {
-    while (nowMs() - start < 1000)
+    for (; nowMs() - start < 1000; pauseMs(PollPauseMs))
         if (allOfColour(e, outline, OutlineColour))
             return nowMs() - start;
     return -1;
@@ -314,14 +315,23 @@ void dragAlongRow(Editor &e, int row, int steps)
     for (int column = 1; column <= steps; column++) {
         Point from = hexCentre(column - 1, row), to = hexCentre(column, row);
         int border = 8 + 45 * column;  // where the hover test's column changes
-        double start = -1;
-        for (int x = from.x + 9; x <= to.x; x += 9) {
-            moveTo(e, x, y);
-            if (start < 0 && x >= border)
-                start = nowMs();
-            pauseMs(5);
+        Area outline = outlineRow(column, row);
+        double start = -1, outlined = -1, nextMove = nowMs();
+        int x = from.x + 9;
+        // The moves go on while the outline is watched for.
+        while (x <= to.x || (outlined < 0 && nowMs() - start < 1000)) {
+            if (x <= to.x && nowMs() >= nextMove) {
+                moveTo(e, x, y);
+                if (start < 0 && x >= border)
+                    start = nowMs();
+                x += 9;
+                nextMove += 5;
+            }
+            if (start >= 0 && outlined < 0 && allOfColour(e, outline, OutlineColour))
+                outlined = nowMs() - start;
+            pauseMs(PollPauseMs);
         }
-        record(e, DragOutline, waitForOutline(e, outlineRow(column, row), start));
+        record(e, DragOutline, outlined);
         pauseMs(RestMs);
     }
     button(e, false);
