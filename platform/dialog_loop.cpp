@@ -13,21 +13,25 @@
 //
 // Under X11, drawing on the screen goes into the library's image of it and
 // from there into requests that wait in the display connection's buffer;
-// the background thread sends them in its rounds, every 10 ms, and the
-// library's timer moves the pointer up to 10 ms after the mouse moved. The
-// loop does not wait for either: showDrawing, after every update and before
-// every sleep, puts the pointer where the mouse is and sends the buffer.
+// the background thread sends them, and reads input, in its rounds every
+// 10 ms, and the library's timer moves the pointer up to 10 ms after the
+// mouse moved. The loop waits for none of them: showDrawing, after every
+// update and before every sleep, puts the pointer where the mouse is and
+// sends the buffer, and the loop reads the input itself when it wakes and,
+// while the user acts, every millisecond.
 #include "platform/platform.h"
 
 #include <allegro.h>
 #include <xalleg.h>
 
 #include <sys/select.h>
+#include <time.h>
 
 namespace {
 
 const int IdleSleepMs = 10;
 const int LongestWaitMs = 100;  // safety net: look again at least this often
+const long InputReadIntervalNs = 1000000;
 
 bool onX11()
 {
@@ -98,6 +102,24 @@ void showDrawing()
 // mouse_y, mouse_b and the key buffer.
 void readDisplayInput() { _xwin_handle_input(); }
 
+// While the user acts (a button held, the pointer moving) the loop does not
+// sleep, and input read only in the background thread's 10 ms rounds would
+// reach the dialog in bunches: a drag would jump over hexes, and a step whose
+// last moves arrive together waits for the dialog manager's double-click
+// time. So the loop reads the input itself too, at most once a millisecond
+// (under the library's lock, so the two readers take turns).
+void readInputWhileBusy()
+{
+    static timespec last;
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    long elapsed = (now.tv_sec - last.tv_sec) * 1000000000L + (now.tv_nsec - last.tv_nsec);
+    if (elapsed < InputReadIntervalNs || !canWaitOnDisplay())
+        return;
+    last = now;
+    readDisplayInput();
+}
+
 bool displayEventsQueued()
 {
     DisplayLock lock;
@@ -152,8 +174,10 @@ int RunDialog(DIALOG *dialog, int focusObject)
         InputState current = InputState::now();
         bool quiet = current.buttons == 0 && !current.key && current.same(last);
         last = current;
-        if (!quiet)
+        if (!quiet) {
+            readInputWhileBusy();
             continue;
+        }
         if (canWaitOnDisplay())
             sleepUntilDisplayStirs(last);
         else

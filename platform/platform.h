@@ -49,6 +49,7 @@ void failNextGameFileWrites(int count);
 // Runs a dialog as do_dialog does, but sleeps whenever an update of the
 // dialog found no input to handle, so an idle editor costs almost no
 // processor time, and sends what was drawn to the window after every update
-// instead of waiting for the library's next round, so it shows at once.
+// and reads input as soon as it comes instead of waiting for the library's
+// next round, so every change shows at once.
 // Returns the index of the object that closed the dialog.
 int RunDialog(DIALOG *dialog, int focusObject);
