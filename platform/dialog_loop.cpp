@@ -24,6 +24,7 @@
 #include <allegro.h>
 #include <xalleg.h>
 
+#include <pthread.h>
 #include <sys/select.h>
 #include <time.h>
 
@@ -104,10 +105,11 @@ void readDisplayInput() { _xwin_handle_input(); }
 
 // While the user acts (a button held, the pointer moving) the loop does not
 // sleep, and input read only in the background thread's 10 ms rounds would
-// reach the dialog in bunches: a drag would jump over hexes, and a step whose
-// last moves arrive together waits for the dialog manager's double-click
-// time. So the loop reads the input itself too, at most once a millisecond
-// (under the library's lock, so the two readers take turns).
+// reach the dialog in bunches: a drag would jump over hexes, a step whose
+// last moves arrive together would wait for the dialog manager's
+// double-click time, and a button let go would act up to 10 ms late. So the
+// loop reads the input itself too, at most once a millisecond (under the
+// library's lock, so the two readers take turns).
 void readInputWhileBusy()
 {
     static timespec last;
@@ -118,6 +120,25 @@ void readInputWhileBusy()
         return;
     last = now;
     readDisplayInput();
+}
+
+// The thread RunDialog runs on, and the library's own gui_mouse_b.
+pthread_t loopThread;
+int (*libraryMouseButtons)() = nullptr;
+
+// Every update asks gui_mouse_b once, and widgets that follow a press
+// (buttons, sliders, lists) loop inside their click message until the
+// button is let go, asking it every time round. While RunDialog runs, the
+// answer on its thread shows what was drawn and comes from input read at
+// most a millisecond ago. The library's timer asks too, from its own
+// thread, to tell double clicks: it gets the plain answer.
+int mouseButtonsNow()
+{
+    if (pthread_equal(pthread_self(), loopThread)) {
+        showDrawing();
+        readInputWhileBusy();
+    }
+    return libraryMouseButtons();
 }
 
 bool displayEventsQueued()
@@ -161,6 +182,13 @@ void sleepUntilDisplayStirs(const InputState &seen)
 
 int RunDialog(DIALOG *dialog, int focusObject)
 {
+    // A dialog run inside another's click finds the hook in place already.
+    int (*outerMouseButtons)() = gui_mouse_b;
+    if (outerMouseButtons != mouseButtonsNow) {
+        libraryMouseButtons = outerMouseButtons;
+        loopThread = pthread_self();
+        gui_mouse_b = mouseButtonsNow;
+    }
     // Start-up has shown the pointer on the screen, which is also the
     // dialogs' screen, so there is no pointer to move as do_dialog would.
     DIALOG_PLAYER *player = init_dialog(dialog, focusObject);
@@ -174,14 +202,14 @@ int RunDialog(DIALOG *dialog, int focusObject)
         InputState current = InputState::now();
         bool quiet = current.buttons == 0 && !current.key && current.same(last);
         last = current;
-        if (!quiet) {
-            readInputWhileBusy();
+        if (!quiet)
             continue;
-        }
         if (canWaitOnDisplay())
             sleepUntilDisplayStirs(last);
         else
             rest(IdleSleepMs);
     }
-    return shutdown_dialog(player);
+    int closer = shutdown_dialog(player);
+    gui_mouse_b = outerMouseButtons;
+    return closer;
 }
