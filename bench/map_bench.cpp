@@ -94,6 +94,7 @@ void BM_DragStep(benchmark::State &state, int mode)
         dragStep(step++);
     }
     mouse_b = 0;
+    EndEditStep();  // the release ends the drag's step of the edit history
     EditMode = ModeNone;
 }
 BENCHMARK_CAPTURE(BM_DragStep, victory, int(ModeVictory))->Unit(benchmark::kMicrosecond);
