@@ -31,26 +31,25 @@ bench_init() {
   "$BUILD/thessdemo" --largest "$BENCH_DATA" >/dev/null || { echo "could not write the data set" >&2; exit 1; }
 }
 
-# bench_display: starts Xvfb on the first free display from :150 on and sets
-# DISPLAY_STARTED to it.
+# bench_display: starts Xvfb on a display number the server picks itself
+# (and tells through -displayfd, so scripts running at once never share one)
+# and sets DISPLAY_STARTED to it.
 bench_display() {
-  local n pid
-  for n in $(seq 150 199); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
-    pid=$!
-    for _ in $(seq 50); do
-      kill -0 "$pid" 2>/dev/null || break
-      if DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
-        BENCH_SERVERS+=("$pid")
-        DISPLAY_STARTED=":$n"
-        return 0
-      fi
-      sleep 0.1
-    done
-    kill "$pid" 2>/dev/null
+  local pid n= tell
+  tell=$(mktemp "$BENCH_WORK/display.XXXXXX")
+  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$tell" >/dev/null 2>&1 &
+  pid=$!
+  BENCH_SERVERS+=("$pid")
+  for _ in $(seq 200); do
+    n=$(head -n 1 "$tell")
+    if [ -n "$n" ] && DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
+      DISPLAY_STARTED=":$n"
+      return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
   done
-  echo "no free X display" >&2
+  echo "Xvfb did not start" >&2
   exit 1
 }
 

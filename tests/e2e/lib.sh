@@ -1,9 +1,9 @@
 # Shared helpers of the end-to-end tests: each script sources this file and
 # calls e2e_init "$@" with the thessedit and thessdemo binaries. It gets a
-# scratch folder, a private Xvfb screen of 640 x 480 x 24 on a free display,
-# the editor started in a data folder, clicks spaced as the dialog manager
-# needs, screen captures and their pixels, and a clean-up that runs however
-# the script ends.
+# scratch folder, a private Xvfb screen (640 x 480 x 24 unless the script
+# asks for another size), the editor started in a data folder, clicks spaced
+# as the dialog manager needs, screen captures and their pixels, and a
+# clean-up that runs however the script ends.
 
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 PIXELS="python3 $E2E_DIR/xwdpixels.py"
@@ -69,41 +69,21 @@ poll() {
     done
 }
 
-# wait_for_own_display N: 0 once our Xvfb answers on display N, 1 when it
-# has ended (another server holds N) or has not answered in 10 s.
-wait_for_own_display() {
-    local deadline=$((SECONDS + 10))
-    while kill -0 "$XVFB_PID" 2>/dev/null; do
-        if DISPLAY=":$1" xdotool getdisplaygeometry >/dev/null 2>&1; then
-            # Answered: make sure it was ours and not a server that won a
-            # race for the same number.
-            sleep 0.2
-            kill -0 "$XVFB_PID" 2>/dev/null
-            return
-        fi
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.1
-    done
-    return 1
-}
-
-# start_xvfb: a private X screen on the first free display from :90 on.
+# start_xvfb [WIDTHxHEIGHT]: a private X screen (640 x 480 unless said
+# otherwise) on a display number the server picks itself and tells through
+# -displayfd, so tests started at the same moment never share a display.
 start_xvfb() {
-    local n
-    for n in $(seq 90 140); do
-        [ -e "/tmp/.X$n-lock" ] && continue
-        [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 640x480x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-        XVFB_PID=$!
-        if wait_for_own_display "$n"; then
-            export DISPLAY=":$n"
-            return 0
-        fi
-        kill "$XVFB_PID" 2>/dev/null
-        wait "$XVFB_PID" 2>/dev/null
-        XVFB_PID=
+    local size=${1:-640x480} n=
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    local deadline=$((SECONDS + 20))
+    until n=$(head -n 1 "$WORK/display" 2>/dev/null) && [ -n "$n" ]; do
+        kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+        [ $SECONDS -lt $deadline ] || fail "Xvfb did not tell its display within 20 s"
+        sleep 0.05
     done
-    fail "no free X display for Xvfb"
+    export DISPLAY=":$n"
+    poll 10 xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
 }
 
 editor_running() { [ -n "$EDITOR_PID" ] && kill -0 "$EDITOR_PID" 2>/dev/null; }
