@@ -217,7 +217,7 @@ void keepListPosition(DIALOG *list)
 
 void drawStatsLine(int line, const char *text)
 {
-    textout_ex(screen, font, text, StatsLeft, StatsTop + line * StatsLineStep, StatsColour, -1);
+    textout_ex(gui_get_screen(), font, text, StatsLeft, StatsTop + line * StatsLineStep, StatsColour, -1);
 }
 
 }  // namespace
@@ -335,7 +335,7 @@ void DrawUnitStats(int equipment)
     const EquipmentRecord &r = equipmentAt(equipment);
     char line[96];
     scare_mouse_area(StatsLeft, StatsTop, StatsRight - StatsLeft + 1, StatsBottom - StatsTop + 1);
-    rectfill(screen, StatsLeft, StatsTop, StatsRight, StatsBottom, StatsGround);
+    rectfill(gui_get_screen(), StatsLeft, StatsTop, StatsRight, StatsBottom, StatsGround);
     snprintf(line, sizeof line, "Unit: #%3d %-16s", equipment, r.name);
     drawStatsLine(0, line);
     snprintf(line, sizeof line, "HA:%2d  SA:%2d  AA:%2d NA:%2d", r.hardAttack, r.softAttack, r.airAttack,

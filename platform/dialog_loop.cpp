@@ -84,13 +84,14 @@ void drawPointerWhereMouseIs()
     pointerY = mouse_y;
 }
 
-// The one place where what was drawn is made to reach the window: the
-// pointer at the mouse, and every request of the display connection sent to
-// the X server.
+// The one place where what was drawn is made to reach the window: what
+// changed on an enlarged screen, the pointer at the mouse, and every request
+// of the display connection sent to the X server.
 void showDrawing()
 {
     if (!screen)
         return;
+    ShowEditorScreen();
     drawPointerWhereMouseIs();
     if (onX11()) {
         DisplayLock lock;

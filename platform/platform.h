@@ -1,12 +1,14 @@
 // Small layers of our own between the editor and the operating system and
 // library: game files opened by name without regard to letter case, saves
 // that replace a file only once the new one is wholly written, and a dialog
-// loop that sleeps while nothing happens and shows every change at once.
+// loop that sleeps while nothing happens and shows every change at once,
+// and the screen shown enlarged by a whole factor on large displays.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
+struct BITMAP;
 struct DIALOG;
 
 // Finds the file of that name in the current directory, matching without
@@ -53,3 +55,53 @@ void failNextGameFileWrites(int count);
 // next round, so every change shows at once.
 // Returns the index of the object that closed the dialog.
 int RunDialog(DIALOG *dialog, int focusObject);
+
+// ---- the screen enlarged by a whole factor ----------------------------------
+
+enum { MaxScreenScale = 4 };
+
+struct ScaleChoice {
+    int factor;             // 1 .. MaxScreenScale
+    bool settingRejected;   // a setting was given but is not 1 .. MaxScreenScale
+};
+
+// The factor for a display of that size (0 x 0 when unknown) and the value
+// of THESSEDIT_SCALE (nullptr when unset): the setting when it is exactly
+// one of the digits 1 to 4; otherwise (unset, empty or rejected) the
+// largest factor whose window fits within 90% of the display's width and
+// height, and 1 when none larger fits.
+ScaleChoice ChooseScreenScale(int displayWidth, int displayHeight, const char *setting);
+
+// ChooseScreenScale for this display and environment, after allegro_init;
+// a rejected setting is reported on standard output.
+int ScreenScaleForThisDisplay();
+
+// Sets the graphics mode of 640 x 480 enlarged by factor, falling back to
+// smaller factors (and saying so on standard output) where the display
+// refuses it. Returns the factor set, 0 when not even 640 x 480 could be.
+int SetScaledGraphicsMode(int factor);
+
+// After the mouse is installed: at a factor above 1 the widgets draw on a
+// 640 x 480 memory bitmap (the GUI screen) and see the pointer in its
+// coordinates. Does nothing at factor 1. False when memory ran out.
+bool UseScaledScreen(int factor);
+
+// The factor in use (1 unless UseScaledScreen set another).
+int ScreenScale();
+
+// Puts what changed on the GUI screen since the last call on the real
+// screen, enlarged; does nothing at factor 1 or when nothing changed.
+void ShowEditorScreen();
+
+// Parts of the enlarging, for tests and benchmarks.
+struct ScreenArea {
+    int x, y, w, h;
+};
+// The smallest area holding every pixel where now differs from shown
+// (bitmaps of the same size); false when none does.
+bool ChangedArea(BITMAP *now, BITMAP *shown, ScreenArea &area);
+// Writes area of source into target (factor times as large) with every
+// pixel a factor x factor block.
+void EnlargeArea(BITMAP *source, BITMAP *target, int factor, const ScreenArea &area);
+// A copy of an 8-bit sprite enlarged factor times (the sprite itself at factor 1).
+BITMAP *EnlargedSprite(BITMAP *sprite, int factor);

@@ -16,7 +16,8 @@ int ScenarioNumberFromArgument(const char *argument)
     return decimalValue(argument);
 }
 
-// Steps 7 to 11: library, screen, palette, timer, mouse, pointer.
+// Steps 7 to 11: library, screen (enlarged on a large display), palette,
+// timer, mouse, pointer.
 static int openScreen()
 {
     allegro_exit();
@@ -25,7 +26,9 @@ static int openScreen()
         return 1;  // no display at all: as good as no graphics mode
     install_keyboard();
     keyboard_ucallback = TellRedoKeyApart;
-    if (set_gfx_mode(GFX_AUTODETECT, 640, 480, 640, 480) < 0)
+    // 640 x 480, enlarged on a large display (1 on any other: as always).
+    int scale = SetScaledGraphicsMode(ScreenScaleForThisDisplay());
+    if (scale == 0)
         return 1;
     set_color_depth(8);
     set_color_conversion(COLORCONV_REDUCE_TO_256);
@@ -33,10 +36,14 @@ static int openScreen()
     install_timer();
     if (install_mouse() < 0)
         return 8;
+    if (!UseScaledScreen(scale))
+        return 1;  // no memory for the enlarged screen: as good as no graphics mode
     show_mouse(screen);
     CursorSprite = MakeCursorSprite();
-    set_mouse_sprite(CursorSprite);
-    set_mouse_sprite_focus(5, 5);
+    // The library draws the pointer on the real screen, so it is enlarged
+    // too; its focus is the middle of the enlarged centre pixel.
+    set_mouse_sprite(EnlargedSprite(CursorSprite, scale));
+    set_mouse_sprite_focus(5 * scale + scale / 2, 5 * scale + scale / 2);
     set_mouse_speed(1, 1);
     return 0;
 }

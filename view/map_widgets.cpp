@@ -160,7 +160,8 @@ void writeHoverReport()
 
 bool pointerOver(const DIALOG &d)
 {
-    return mouse_x >= d.x && mouse_x < d.x + d.w && mouse_y >= d.y && mouse_y < d.y + d.h;
+    int x = gui_mouse_x(), y = gui_mouse_y();
+    return x >= d.x && x < d.x + d.w && y >= d.y && y < d.y + d.h;
 }
 
 // The pointer has left the map window: the report goes, and the hex with
@@ -245,7 +246,7 @@ int MapViewProc(int msg, DIALOG *d, int c)
         // hex of the map (the top pixel row, outside a small map) nothing
         // happens.
         HexPosition hex;
-        if (HexAtScreen(mouse_x, mouse_y, hex) && isOnMap(hex.column, hex.row) && MapClickTool)
+        if (HexAtScreen(gui_mouse_x(), gui_mouse_y(), hex) && isOnMap(hex.column, hex.row) && MapClickTool)
             MapClickTool(hex);
         HoverHex.column = -1;  // the next idle message rebuilds the report
         break;
@@ -257,7 +258,7 @@ int MapViewProc(int msg, DIALOG *d, int c)
         // While a slider or a button follows a held mouse button, idle
         // messages keep coming but no leave message does.
         if (pointerOver(*d))
-            UpdateHover(mouse_x, mouse_y);
+            UpdateHover(gui_mouse_x(), gui_mouse_y());
         else
             forgetHover();
         break;
