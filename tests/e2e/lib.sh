@@ -3,7 +3,9 @@
 # scratch folder, a private Xvfb screen (640 x 480 x 24 unless the script
 # asks for another size), the editor started in a data folder, clicks spaced
 # as the dialog manager needs, screen captures and their pixels, and a
-# clean-up that runs however the script ends.
+# clean-up that runs however the script ends. Pointer positions are the
+# editor's own; with E2E_SCALE set to the factor of an enlarged window they
+# are multiplied by it.
 
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 PIXELS="python3 $E2E_DIR/xwdpixels.py"
@@ -11,6 +13,7 @@ XVFB_PID=
 EDITOR_PID=
 EDITOR_STATUS=
 WORK=
+E2E_SCALE=${E2E_SCALE:-1}
 
 fail() {
     echo "FAIL: $*" >&2
@@ -32,10 +35,7 @@ e2e_cleanup() {
         kill -9 "$EDITOR_PID" 2>/dev/null
         { wait "$EDITOR_PID"; } 2>/dev/null
     fi
-    if [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
-        kill "$XVFB_PID" 2>/dev/null
-        wait "$XVFB_PID" 2>/dev/null
-    fi
+    stop_xvfb
     if [ -n "$WORK" ] && [ -z "${E2E_KEEP:-}" ]; then
         rm -rf "$WORK"
     fi
@@ -86,6 +86,15 @@ start_xvfb() {
     poll 10 xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
 }
 
+# stop_xvfb: ends the X screen start_xvfb started (it removes its own lock).
+stop_xvfb() {
+    if [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+    fi
+    XVFB_PID=
+}
+
 editor_running() { [ -n "$EDITOR_PID" ] && kill -0 "$EDITOR_PID" 2>/dev/null; }
 
 # The main screen is drawn once its background shows at (0, 53) and the
@@ -110,12 +119,17 @@ start_editor() {
     away
 }
 
+# move X Y: the pointer to the editor's pixel (X, Y).
+move() {
+    xdotool mousemove $(($1 * E2E_SCALE)) $(($2 * E2E_SCALE))
+}
+
 # The pointer goes to the bottom-right corner, where it hides nothing the
 # tests look at (the editor draws its pointer into the screen image).
 away() {
-    xdotool mousemove 620 470
+    move 620 470
     sleep 0.1
-    xdotool mousemove 639 479
+    xdotool mousemove $((640 * E2E_SCALE - 1)) $((480 * E2E_SCALE - 1))
     sleep 0.4
 }
 
@@ -140,7 +154,7 @@ expect_pixel() {
 # a moment: the dialog manager looks at the button state between its
 # updates, and a press released at once could fall between two looks.
 click() {
-    xdotool mousemove "$1" "$2"
+    move "$1" "$2"
     sleep 0.15
     xdotool mousedown "${3:-1}"
     sleep 0.1
@@ -202,7 +216,7 @@ button() {
 hex() {
     local x=$(($1 * 45 + 30)) y=$((54 + $2 * 50 + 25 + ($1 % 2) * 25))
     # Arrive from inside the hex, so the hover test has found it before the click.
-    xdotool mousemove $((x - 3)) $((y - 3))
+    move $((x - 3)) $((y - 3))
     sleep 0.15
     click "$x" "$y" "${3:-1}"
 }
@@ -228,7 +242,7 @@ save_and_quit() {
     button SAVE
     poll 10 saved_files_present "$1" || fail "SAVE wrote no Game000.scn, Map00.set and Map00.stm"
     sleep 0.5
-    xdotool mousemove 300 300
+    move 300 300
     press Escape
     wait_exit 10
     [ "$EDITOR_STATUS" -eq 0 ] || fail "Esc ended the editor with status $EDITOR_STATUS"

@@ -10,6 +10,10 @@
 #   xwdpixels.py all FILE X0 Y0 X1 Y1 INDEX  exit 0 when the whole box is INDEX
 #   xwdpixels.py differ FILE1 FILE2 X0 Y0 X1 Y1   number of differing pixels
 #   xwdpixels.py colours FILE X0 Y0 X1 Y1    palette indexes present, with counts
+#   xwdpixels.py enlarged SMALL LARGE FACTOR [CX CY]   pixels of LARGE's top-left
+#       640*FACTOR x 480*FACTOR that differ from SMALL's pixel (x / FACTOR,
+#       y / FACTOR); with CX CY, the corner of SMALL from (CX, CY) on (where
+#       the pointer rests) is left out
 # Boxes include both corners.
 import struct
 import sys
@@ -105,6 +109,10 @@ class Capture:
             result.append((value & mask) >> shift)
         return tuple(result)
 
+    def row_bytes(self, y, x0, count):
+        start = self.offset + y * self.bytes_per_line + x0 * self.pixel_bytes
+        return self.data[start:start + count * self.pixel_bytes]
+
     def index(self, x, y):
         return INDEX_OF.get(self.rgb(x, y), -1)
 
@@ -117,11 +125,33 @@ class Capture:
                 yield x, y
 
 
+def enlarged_differences(small, large, factor, corner_x=640, corner_y=480):
+    """Compares row by row: each small row with every pixel repeated factor
+    times must equal each of factor rows of the large capture."""
+    width, height, size = 640, 480, small.pixel_bytes
+    if large.pixel_bytes != size or large.width < width * factor or large.height < height * factor:
+        raise SystemExit('the captures do not hold a 640 x 480 window enlarged %d times' % factor)
+    differences = 0
+    for y in range(height):
+        row = small.row_bytes(y, 0, width)
+        expected = b''.join(row[x * size:(x + 1) * size] * factor for x in range(width))
+        for copy in range(factor):
+            got = large.row_bytes(y * factor + copy, 0, width * factor)
+            if got == expected:
+                continue
+            for x in range(width * factor):
+                if y >= corner_y and x // factor >= corner_x:
+                    continue
+                if got[x * size:(x + 1) * size] != expected[x * size:(x + 1) * size]:
+                    differences += 1
+    return differences
+
+
 def main(argv):
     if len(argv) < 3:
         raise SystemExit('usage: xwdpixels.py COMMAND FILE ... (the commands are listed at the head of this file)')
     command, path = argv[1], argv[2]
-    numbers = [int(a) for a in argv[3:] if command != 'differ']
+    numbers = [int(a) for a in argv[3:] if command not in ('differ', 'enlarged')]
     if command == 'index':
         print(Capture(path).index(*numbers[:2]))
     elif command == 'rgb':
@@ -155,6 +185,8 @@ def main(argv):
             counts[capture.index(x, y)] = counts.get(capture.index(x, y), 0) + 1
         for index in sorted(counts):
             print(index, counts[index])
+    elif command == 'enlarged':
+        print(enlarged_differences(Capture(path), Capture(argv[3]), *[int(a) for a in argv[4:7]]))
     else:
         raise SystemExit('unknown command %s' % command)
     return 0
