@@ -13,6 +13,7 @@
 
 #include <allegro.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -124,12 +125,19 @@ void EnlargeArea(BITMAP *source, BITMAP *target, int factor, const ScreenArea &a
     for (int y = area.y; y < area.y + area.h; y++) {
         const unsigned char *from = source->line[y] + area.x;
         unsigned char *to = target->line[y * factor] + area.x * factor;
+        // A loop per factor: the compiler then writes whole blocks at once.
         if (factor == 2) {
             for (int x = 0; x < area.w; x++)
                 to[2 * x] = to[2 * x + 1] = from[x];
+        } else if (factor == 4) {
+            for (int x = 0; x < area.w; x++) {
+                uint32_t block = from[x] * 0x01010101u;
+                memcpy(to + 4 * x, &block, 4);
+            }
         } else {
             for (int x = 0; x < area.w; x++)
-                memset(to + x * factor, from[x], size_t(factor));
+                for (int k = 0; k < factor; k++)
+                    to[x * factor + k] = from[x];
         }
         for (int copy = 1; copy < factor; copy++)
             memcpy(target->line[y * factor + copy] + area.x * factor, to, size_t(width));
