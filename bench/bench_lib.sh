@@ -2,17 +2,22 @@
 # 640 x 480 x 24, the largest data set, editors started on them, and a
 # clean-up that ends everything they started however the script ends.
 #   source bench/bench_lib.sh; bench_init BUILD_DIR
+# With BENCH_SCALE=S (1 to 4) the screens are 640S x 480S and thessedit
+# runs enlarged S times (THESSEDIT_SCALE); positions stay the editor's own.
 
 BENCH_TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BENCH_PIDS=()
 BENCH_SERVERS=()
+BENCH_SCALE=${BENCH_SCALE:-1}
 
 bench_cleanup() {
   local pid
   # The library turns a termination signal into an abort (and a core file);
   # a plain kill leaves nothing behind.
-  for pid in "${BENCH_PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
-  for pid in "${BENCH_SERVERS[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+  # The scripts run under set -e: a killed process's status must not end
+  # the clean-up before the servers are gone.
+  for pid in "${BENCH_PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true; done
+  for pid in "${BENCH_SERVERS[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true; done
   [ -n "${BENCH_WORK:-}" ] && rm -rf "$BENCH_WORK"
   return 0
 }
@@ -31,13 +36,14 @@ bench_init() {
   "$BUILD/thessdemo" --largest "$BENCH_DATA" >/dev/null || { echo "could not write the data set" >&2; exit 1; }
 }
 
-# bench_display: starts Xvfb on a display number the server picks itself
-# (and tells through -displayfd, so scripts running at once never share one)
-# and sets DISPLAY_STARTED to it.
+# bench_display [SCALE]: starts Xvfb (for the window enlarged SCALE times,
+# BENCH_SCALE by default) on a display number the server picks itself (and
+# tells through -displayfd, so scripts running at once never share one) and
+# sets DISPLAY_STARTED to it.
 bench_display() {
-  local pid n= tell
+  local pid n= tell scale=${1:-$BENCH_SCALE}
   tell=$(mktemp "$BENCH_WORK/display.XXXXXX")
-  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$tell" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 $((640 * scale))x$((480 * scale))x24 -nolisten tcp 3>"$tell" >/dev/null 2>&1 &
   pid=$!
   BENCH_SERVERS+=("$pid")
   for _ in $(seq 200); do
@@ -53,11 +59,12 @@ bench_display() {
   exit 1
 }
 
-# bench_editor DISPLAY PROGRAM: runs PROGRAM (thessedit or
-# thessedit-stockloop) on scenario 1 of the data set, waits for its main
-# screen and sets EDITOR_STARTED to its process id.
+# bench_editor DISPLAY PROGRAM [SCALE]: runs PROGRAM (thessedit or
+# thessedit-stockloop) on scenario 1 of the data set, enlarged SCALE times
+# (BENCH_SCALE by default), waits for its main screen and sets
+# EDITOR_STARTED to its process id.
 bench_editor() {
-  (cd "$BENCH_DATA" && DISPLAY=$1 exec "$BUILD/$2" 1) >/dev/null 2>&1 &
+  (cd "$BENCH_DATA" && DISPLAY=$1 THESSEDIT_SCALE=${3:-$BENCH_SCALE} exec "$BUILD/$2" 1) >/dev/null 2>&1 &
   EDITOR_STARTED=$!
   BENCH_PIDS+=("$EDITOR_STARTED")
   "$BUILD/latency_probe" --wait "$1" || { echo "$2 showed no main screen on $1" >&2; exit 1; }
@@ -66,12 +73,12 @@ bench_editor() {
 # bench_click DISPLAY X Y: a press held a tenth of a second, then the pause
 # the dialog manager needs to tell it from a double click.
 bench_click() {
-  DISPLAY=$1 xdotool mousemove "$2" "$3" sleep 0.2 mousedown 1 sleep 0.1 mouseup 1 sleep 0.4
+  DISPLAY=$1 xdotool mousemove $(($2 * BENCH_SCALE)) $(($3 * BENCH_SCALE)) sleep 0.2 mousedown 1 sleep 0.1 mouseup 1 sleep 0.4
 }
 
 # bench_shows DISPLAY X Y INDEX: exit 0 when the screen shows palette colour
 # INDEX at (X, Y).
 bench_shows() {
   DISPLAY=$1 xwd -root -silent >"$BENCH_WORK/shot.xwd" &&
-    python3 "$BENCH_TOP/tests/e2e/xwdpixels.py" is "$BENCH_WORK/shot.xwd" "$2" "$3" "$4" >/dev/null
+    python3 "$BENCH_TOP/tests/e2e/xwdpixels.py" is "$BENCH_WORK/shot.xwd" $(($2 * BENCH_SCALE)) $(($3 * BENCH_SCALE)) "$4" >/dev/null
 }

@@ -5,7 +5,8 @@
 # each the time all its threads used as a share of one core.
 #   bash bench/idle_cpu.sh BUILD_DIR [SECONDS] [PROGRAM]
 # PROGRAM is thessedit (the default) or thessedit-stockloop, the same editor
-# on the library's own dialog loop.
+# on the library's own dialog loop. BENCH_SCALE=2 (3, 4) measures the
+# window enlarged that many times.
 set -euo pipefail
 source "$(dirname "$0")/bench_lib.sh"
 bench_init "${1:?usage: idle_cpu.sh BUILD_DIR [SECONDS] [PROGRAM]}"
@@ -26,7 +27,7 @@ cpu_ns() { cat /proc/"$editor"/task/*/schedstat | awk '{sum += $1} END {printf "
 # core over the next SECONDS.
 measure() {
   bench_shows "$display" "$2" "$3" "$4" || { echo "$1 is not on the screen" >&2; exit 1; }
-  DISPLAY=$display xdotool mousemove 300 300
+  DISPLAY=$display xdotool mousemove $((300 * BENCH_SCALE)) $((300 * BENCH_SCALE))
   sleep 1
   local before after
   before=$(cpu_ns)

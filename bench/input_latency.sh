@@ -2,12 +2,21 @@
 # How soon what the user does shows on the screen: the editor (RunDialog)
 # and the same editor on the library's stock do_dialog loop, each on its own
 # virtual X screen with the largest data set, driven and read back in turns
-# by latency_probe in one run. Prints one table for both.
-#   bash bench/input_latency.sh BUILD_DIR [--parts=moves,clicks,drags,dialogs]
+# by latency_probe in one run. Prints one table for both. With --scale=S the
+# editor also runs enlarged S times on a screen of its own, in the same run.
+#   bash bench/input_latency.sh BUILD_DIR [--scale=S] [--parts=moves,clicks,drags,dialogs]
 set -euo pipefail
 source "$(dirname "$0")/bench_lib.sh"
 bench_init "${1:?usage: input_latency.sh BUILD_DIR [--parts=...]}"
 shift
+enlarged=()
+if [[ "${1:-}" == --scale=* ]]; then
+  scale=${1#--scale=}
+  shift
+  bench_display "$scale"
+  enlarged=("$DISPLAY_STARTED" "RunDialog x$scale")
+  bench_editor "$DISPLAY_STARTED" thessedit "$scale"
+fi
 
 bench_display
 ours=$DISPLAY_STARTED
@@ -16,4 +25,4 @@ stock=$DISPLAY_STARTED
 bench_editor "$ours" thessedit
 bench_editor "$stock" thessedit-stockloop
 sleep 1
-"$BUILD/latency_probe" "$@" "$ours" "RunDialog" "$stock" "do_dialog"
+"$BUILD/latency_probe" "$@" "$ours" "RunDialog" "$stock" "do_dialog" "${enlarged[@]}"

@@ -100,6 +100,7 @@ struct Editor {
     std::string name;
     Display *display = nullptr;
     Window root = 0;
+    int scale = 1;  // the editor's window fills the screen: 640 x 480 enlarged this many times
     std::vector<double> samples[KindCount];
     int missed[KindCount] = {};
 };
@@ -115,9 +116,16 @@ uint64_t hashOf(const XImage *image)
     return h;
 }
 
+// Areas and positions are the editor's own pixels.
+XImage *grab(Editor &e, Area a)
+{
+    int s = e.scale;
+    return XGetImage(e.display, e.root, a.x * s, a.y * s, unsigned(a.w * s), unsigned(a.h * s), AllPlanes, ZPixmap);
+}
+
 uint64_t grabHash(Editor &e, Area a)
 {
-    XImage *image = XGetImage(e.display, e.root, a.x, a.y, unsigned(a.w), unsigned(a.h), AllPlanes, ZPixmap);
+    XImage *image = grab(e, a);
     if (!image)
         return 0;
     uint64_t h = hashOf(image);
@@ -128,12 +136,12 @@ uint64_t grabHash(Editor &e, Area a)
 // True when every pixel of the area is that colour.
 bool allOfColour(Editor &e, Area a, unsigned long colour)
 {
-    XImage *image = XGetImage(e.display, e.root, a.x, a.y, unsigned(a.w), unsigned(a.h), AllPlanes, ZPixmap);
+    XImage *image = grab(e, a);
     if (!image)
         return false;
     bool all = true;
-    for (int y = 0; y < a.h && all; y++)
-        for (int x = 0; x < a.w && all; x++)
+    for (int y = 0; y < a.h * e.scale && all; y++)
+        for (int x = 0; x < a.w * e.scale && all; x++)
             all = (XGetPixel(image, x, y) & 0xffffff) == colour;
     XDestroyImage(image);
     return all;
@@ -141,7 +149,7 @@ bool allOfColour(Editor &e, Area a, unsigned long colour)
 
 void moveTo(Editor &e, int x, int y)
 {
-    fakeMotion(e.display, -1, x, y, 0);
+    fakeMotion(e.display, -1, x * e.scale, y * e.scale, 0);
     XFlush(e.display);
 }
 
@@ -421,6 +429,7 @@ int waitForMainScreens(int count, char **displays)
         if (!e.display)
             return 1;
         e.root = DefaultRootWindow(e.display);
+        e.scale = std::max(1, DisplayWidth(e.display, DefaultScreen(e.display)) / 640);
         bool up = mainScreenUp(e);
         XCloseDisplay(e.display);
         if (!up)
@@ -458,6 +467,7 @@ int main(int argc, char **argv)
             return 1;
         }
         e.root = DefaultRootWindow(e.display);
+        e.scale = std::max(1, DisplayWidth(e.display, DefaultScreen(e.display)) / 640);
         if (!mainScreenUp(e)) {
             fprintf(stderr, "latency_probe: no main screen on %s\n", argv[1 + 2 * i]);
             return 1;
