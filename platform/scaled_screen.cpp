@@ -78,9 +78,11 @@ int ScreenScaleForThisDisplay()
     if (get_desktop_resolution(&width, &height) != 0)
         width = height = 0;
     ScaleChoice choice = ChooseScreenScale(width, height, setting);
-    if (choice.settingRejected)
+    if (choice.settingRejected) {
         printf("THESSEDIT_SCALE=%s is not 1, 2, 3 or 4: ignored, the screen is enlarged %d times\n", setting,
                choice.factor);
+        fflush(stdout);
+    }
     return choice.factor;
 }
 
@@ -92,6 +94,7 @@ int SetScaledGraphicsMode(int factor)
             if (tried != factor)
                 printf("No %d x %d screen for factor %d: the screen is enlarged %d times instead\n",
                        EditorWidth * factor, EditorHeight * factor, factor, tried);
+            fflush(stdout);
             return tried;
         }
     }
