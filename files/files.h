@@ -56,6 +56,12 @@ struct ShapeFileBytes {
     }
     // The count bytes from position on, when they all lie in the file.
     const uint8_t *span(int64_t position, size_t count);
+    // The same when they lie in the window already (nothing is read).
+    const uint8_t *inWindow(int64_t position, size_t count) const
+    {
+        int64_t offset = position - start;
+        return offset >= 0 && offset + int64_t(count) <= int64_t(length) ? window + offset : nullptr;
+    }
 
 private:
     FILE *file;
@@ -71,8 +77,8 @@ private:
 // the file read as 0. Returns false when nothing could be read.
 bool readShapeHeader(ShapeFileBytes &bytes, int32_t imageOffset, ShapeHeader &header);
 
-// Decodes the run-length pixel data at imageOffset + 24 into the 8-bit
-// 60 x 50 bitmap, using the box of the header just read.
+// Decodes the run-length pixel data at imageOffset + 24 into the cleared
+// 8-bit 60 x 50 bitmap, using the box of the header just read.
 void decodeShape(BITMAP *bitmap, ShapeFileBytes &bytes, int32_t imageOffset, const ShapeHeader &header);
 
 // ---- equipment and hex names ------------------------------------------------

@@ -123,75 +123,150 @@ bool readShapeHeader(ShapeFileBytes &bytes, int32_t imageOffset, ShapeHeader &he
 
 // ---- decoding ----------------------------------------------------------------
 
-// The pen of the decoder: where the next pixel goes and where lines start.
-// Pixels go straight into the 8-bit bitmap's lines; those outside the 60 x 50
-// bitmap are dropped, as putpixel would drop them.
+// The pen of the decoder. A line is decoded into the pen's own line of
+// pixels and copied into the bitmap when it ends; pixels outside the 60
+// columns are dropped, as putpixel would drop them. Literals and runs are
+// written in blocks of LineSlack bytes, which may leave up to LineSlack - 1
+// bytes of rubbish after the pixels meant: so line[lineStart, column) holds
+// the line so far, line[column, column + LineSlack) may hold rubbish, and
+// everything after it is 0. Whatever comes next at column (a skip, a run, a
+// literal, the end of the line) first covers that rubbish.
+enum { LineSlack = 16 };
+
 struct ShapePen {
     BITMAP *bitmap;
     int64_t row;
     int64_t column;
     int64_t lineStart;
+    // A block starts left of column 60 and ends less than LineSlack past it.
+    uint8_t line[ShapeWidth + LineSlack];
 };
 
-static bool penInside(const ShapePen &pen)
+// Whole lines are cleared and copied, fixed sizes costing least; left of
+// lineStart the line stays 0, as the cleared bitmap is there.
+static void startLine(ShapePen &pen)
 {
-    return pen.row >= 0 && pen.row < ShapeHeight && pen.column >= 0 && pen.column < ShapeWidth;
+    pen.column = pen.lineStart;
+    memset(pen.line, 0, sizeof pen.line);
 }
 
-static void drawPixel(ShapePen &pen, int colour)
+// Room left in the line from the pen on: 0 once it is past column 59.
+static int64_t roomLeft(const ShapePen &pen) { return pen.column < ShapeWidth ? ShapeWidth - pen.column : 0; }
+
+static void clearRubbish(ShapePen &pen)
 {
-    if (penInside(pen))
-        pen.bitmap->line[pen.row][pen.column] = uint8_t(colour);
-    pen.column++;
+    if (roomLeft(pen))
+        memset(pen.line + pen.column, 0, LineSlack);
 }
 
-// The columns of a span of count pixels from the pen that lie inside the
-// bitmap, as first up to (not including) last; false when none does.
-static bool visibleColumns(const ShapePen &pen, int count, int64_t &first, int64_t &last)
+static void copyLineIntoBitmap(ShapePen &pen)
 {
-    if (pen.row < 0 || pen.row >= ShapeHeight)
-        return false;
-    first = std::max<int64_t>(pen.column, 0);
-    last = std::min<int64_t>(pen.column + count, ShapeWidth);
-    return first < last;
-}
-
-// A run of count pixels of one colour: the part inside the bitmap at once.
-static void drawRun(ShapePen &pen, int count, int colour)
-{
-    int64_t first, last;
-    if (visibleColumns(pen, count, first, last))
-        memset(pen.bitmap->line[pen.row] + first, colour, size_t(last - first));
-    pen.column += count;
+    if (pen.row >= 0 && pen.row < ShapeHeight)
+        memcpy(pen.bitmap->line[pen.row], pen.line, ShapeWidth);
 }
 
 static void endLine(ShapePen &pen)
 {
+    clearRubbish(pen);
+    copyLineIntoBitmap(pen);
     pen.row++;
-    pen.column = pen.lineStart;
+    startLine(pen);
+}
+
+static void skip(ShapePen &pen, int count)
+{
+    clearRubbish(pen);
+    pen.column += count;
 }
 
 // In runs and literals colour 0 is drawn as 255, so only skipped pixels
 // stay transparent.
 static uint8_t opaque(uint8_t colour) { return colour ? colour : 255; }
 
-// A literal whose colour bytes all lie in memory: only the part inside the
-// bitmap is looked at.
-static void drawLiteral(ShapePen &pen, const uint8_t *colours, int count)
+// Eight colours at once: the bytes that are 0 become 255 (the high bit of
+// zeros ends up set exactly in the bytes that were 0).
+static void storeOpaque8(uint8_t *pixels, const uint8_t *colours)
 {
-    int64_t first, last;
-    if (visibleColumns(pen, count, first, last)) {
-        uint8_t *pixels = pen.bitmap->line[pen.row] + first;
-        const uint8_t *from = colours + (first - pen.column);
-        for (int64_t i = 0; i < last - first; i++)
-            pixels[i] = opaque(from[i]);
+    const uint64_t low7 = 0x7f7f7f7f7f7f7f7full;
+    uint64_t v;
+    memcpy(&v, colours, 8);
+    uint64_t zeros = ~(((v & low7) + low7) | v | low7);
+    v |= (zeros >> 7) * 0xff;
+    memcpy(pixels, &v, 8);
+}
+
+// A run of count pixels of one colour, in blocks.
+static void drawRun(ShapePen &pen, int count, uint8_t colour)
+{
+    if (int64_t room = roomLeft(pen)) {
+        uint64_t block = colour * 0x0101010101010101ull;
+        uint8_t *pixels = pen.line + pen.column;
+        for (int64_t i = 0; i < std::min<int64_t>(count, room); i += LineSlack) {
+            memcpy(pixels + i, &block, 8);
+            memcpy(pixels + i + 8, &block, 8);
+        }
     }
     pen.column += count;
 }
 
-// Applies the code at position and returns the position of the next one. A
-// count or colour byte missing at the end of the file ends the line like
-// the missing code byte would, and draws nothing more.
+// A literal of count colours, all in memory and followed by at least
+// LineSlack - 1 more bytes in memory, in blocks.
+static void drawLiteralInBlocks(ShapePen &pen, const uint8_t *colours, int count)
+{
+    if (int64_t room = roomLeft(pen)) {
+        uint8_t *pixels = pen.line + pen.column;
+        for (int64_t i = 0; i < std::min<int64_t>(count, room); i += LineSlack) {
+            storeOpaque8(pixels + i, colours + i);
+            storeOpaque8(pixels + i + 8, colours + i + 8);
+        }
+    }
+    pen.column += count;
+}
+
+// A literal whose colours are the last bytes in memory: pixel by pixel.
+static void drawLiteralExactly(ShapePen &pen, const uint8_t *colours, int count)
+{
+    int64_t visible = std::min<int64_t>(count, roomLeft(pen));
+    for (int64_t i = 0; i < visible; i++)
+        pen.line[pen.column + i] = opaque(colours[i]);
+    pen.column += count;
+}
+
+static void drawPixel(ShapePen &pen, uint8_t colour)
+{
+    if (roomLeft(pen))
+        pen.line[pen.column] = opaque(colour);
+    pen.column++;
+}
+
+// A code takes at most 1 + 127 bytes; with LineSlack more behind it in the
+// window it can be applied straight from there.
+enum { InWindowCodeBytes = 1 + 127 + LineSlack };
+
+// Applies the code whose bytes lie at code; returns how many bytes it took.
+static int applyCodeInWindow(ShapePen &pen, const uint8_t *code)
+{
+    int byte = code[0];
+    if (byte == 0) {
+        endLine(pen);
+        return 1;
+    }
+    if (byte == 1) {
+        skip(pen, code[1]);
+        return 2;
+    }
+    if (byte % 2 == 0) {
+        drawRun(pen, byte / 2, opaque(code[1]));
+        return 2;
+    }
+    drawLiteralInBlocks(pen, code + 1, byte / 2);
+    return 1 + byte / 2;
+}
+
+// The same near the window's edge and the end of the file, a byte at a time;
+// returns the position of the next code. A count or colour byte missing at
+// the end of the file ends the line like the missing code byte would, and
+// draws nothing more.
 static int64_t applyCode(ShapePen &pen, ShapeFileBytes &bytes, int64_t position)
 {
     int code = bytes.at(position++);
@@ -202,7 +277,7 @@ static int64_t applyCode(ShapePen &pen, ShapeFileBytes &bytes, int64_t position)
         if (count < 0)
             endLine(pen);
         else
-            pen.column += count;
+            skip(pen, count);
     } else if (code % 2 == 0) {
         int colour = bytes.at(position++);
         if (colour < 0)
@@ -210,7 +285,7 @@ static int64_t applyCode(ShapePen &pen, ShapeFileBytes &bytes, int64_t position)
         else
             drawRun(pen, code / 2, opaque(uint8_t(colour)));
     } else if (const uint8_t *colours = bytes.span(position, size_t(code / 2))) {
-        drawLiteral(pen, colours, code / 2);
+        drawLiteralExactly(pen, colours, code / 2);
         position += code / 2;
     } else {
         // The literal runs past the end of the file.
@@ -220,7 +295,7 @@ static int64_t applyCode(ShapePen &pen, ShapeFileBytes &bytes, int64_t position)
                 endLine(pen);
                 break;
             }
-            drawPixel(pen, opaque(uint8_t(colour)));
+            drawPixel(pen, uint8_t(colour));
         }
     }
     return position;
@@ -230,8 +305,8 @@ enum { MaxImageCodes = 1 << 16 };
 
 void decodeShape(BITMAP *bitmap, ShapeFileBytes &bytes, int32_t imageOffset, const ShapeHeader &header)
 {
-    // A negative offset points at no image: nothing to draw. Pixels are
-    // written straight into the lines of a 60 x 50 8-bit memory bitmap.
+    // A negative offset points at no image: nothing to draw. Lines are
+    // copied straight into the lines of a 60 x 50 8-bit memory bitmap.
     if (!bitmap || imageOffset < 0 || !is_memory_bitmap(bitmap) || bitmap_color_depth(bitmap) != 8 ||
         bitmap->w < ShapeWidth || bitmap->h < ShapeHeight)
         return;
@@ -245,19 +320,27 @@ void decodeShape(BITMAP *bitmap, ShapeFileBytes &bytes, int32_t imageOffset, con
         lastRow = int64_t(header.boxBottom) - header.boxTop;
     }
     pen.lineStart = header.boxLeft >= 0 ? header.boxLeft : 0;
-    pen.column = pen.lineStart;
     // Lines that start right of the bitmap, or rows below it, draw nothing.
     if (pen.lineStart >= ShapeWidth || pen.row >= ShapeHeight)
         return;
+    startLine(pen);
     // Past row 49 nothing more can be drawn, whatever boxBottom says. A 60 x
     // 50 image needs a few thousand code bytes at most; a damaged file that
     // pads one with codes that draw nothing is not followed past MaxImageCodes,
     // so a hostile file cannot stall start-up.
     int64_t position = int64_t(imageOffset) + 24;
     int codes = 0;
-    do
-        position = applyCode(pen, bytes, position);
-    while (pen.row <= lastRow && pen.row < ShapeHeight && ++codes < MaxImageCodes);
+    do {
+        if (const uint8_t *code = bytes.inWindow(position, InWindowCodeBytes))
+            position += applyCodeInWindow(pen, code);
+        else
+            position = applyCode(pen, bytes, position);
+    } while (pen.row <= lastRow && pen.row < ShapeHeight && ++codes < MaxImageCodes);
+    // A line not ended by a code (cut short by the code limit, or the one
+    // line of a box whose bottom lies above its top) is drawn as far as it
+    // came; after an ended line this copies zeros onto the cleared bitmap.
+    clearRubbish(pen);
+    copyLineIntoBitmap(pen);
 }
 
 // What differs between the three shape files.

@@ -173,12 +173,14 @@ TEST_F(ShapeFiles, PaddingThatDrawsNothingIsNotFollowedForever)
     ASSERT_EQ(loadOne(image(0, 0, 0, shortPadding)), 0);
     EXPECT_EQ(getpixel(TileBitmaps[0], 0, 0), 3);
 
-    std::vector<uint8_t> longPadding;
+    // What the line drew before the padding stays.
+    std::vector<uint8_t> longPadding = {2, 7};
     for (int i = 0; i < 500000; i++)
         longPadding.insert(longPadding.end(), {1, 0});
     longPadding.insert(longPadding.end(), {2, 3});
     ASSERT_EQ(loadOne(image(0, 0, 0, longPadding)), 0);
-    EXPECT_EQ(getpixel(TileBitmaps[0], 0, 0), 0);
+    EXPECT_EQ(getpixel(TileBitmaps[0], 0, 0), 7);
+    EXPECT_EQ(getpixel(TileBitmaps[0], 1, 0), 0);
 }
 
 TEST_F(ShapeFiles, AFileOfSeveralMegabytesReadsLikeACompactOne)
