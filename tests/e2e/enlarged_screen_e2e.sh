@@ -31,17 +31,7 @@ session() {
     shot terrain-dialog
     click 275 327  # Done: the brush paints zeros
     sleep 0.3
-    local y=$((54 + 50 + 25)) x
-    move 30 $y
-    sleep 0.2
-    xdotool mousedown 1
-    sleep 0.3
-    for x in 75 120 165 210; do
-        move $x $((y + (x / 45 % 2) * 25))
-        sleep 0.3
-    done
-    xdotool mouseup 1
-    sleep 0.4
+    drag_on_row 1 75 120 165 210
     button TERR
     button PLACE
     hex 1 4 3  # the submarine picked up

@@ -124,6 +124,24 @@ move() {
     xdotool mousemove $(($1 * E2E_SCALE)) $(($2 * E2E_SCALE))
 }
 
+# drag_on_row ROW X...: the left button pressed at x 30 in the middle of the
+# even hexes of ROW (the view at 0,0) and held while the pointer goes to
+# each X in turn (half a hex lower on odd columns), then let go.
+drag_on_row() {
+    local y=$((54 + $1 * 50 + 25)) x
+    shift
+    move 30 $y
+    sleep 0.2
+    xdotool mousedown 1
+    sleep 0.3
+    for x in "$@"; do
+        move $x $((y + (x / 45 % 2) * 25))
+        sleep 0.3
+    done
+    xdotool mouseup 1
+    sleep 0.4
+}
+
 # The pointer goes to the bottom-right corner, where it hides nothing the
 # tests look at (the editor draws its pointer into the screen image).
 away() {

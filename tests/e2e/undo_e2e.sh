@@ -50,17 +50,7 @@ more_edits() {
     button TERR
     click 275 327  # Done: the brush paints zeros
     sleep 0.3
-    local y=$((54 + 50 + 25))
-    xdotool mousemove 30 $y
-    sleep 0.2
-    xdotool mousedown 1
-    sleep 0.3
-    for x in 75 120 165; do
-        xdotool mousemove $x $((y + ($x / 45 % 2) * 25))
-        sleep 0.3
-    done
-    xdotool mouseup 1
-    sleep 0.4
+    drag_on_row 1 75 120 165
     button TERR
     button PLACE
     hex 1 4 3  # the submarine picked up
