@@ -4,9 +4,19 @@
 // by side.
 #include "shell/shell.h"
 
+// do_dialog's loop, with the main screen's round before every update as
+// RunDialog runs it.
+static int stockLoopWithRound(DIALOG *dialog, int focusObject)
+{
+    DIALOG_PLAYER *player = init_dialog(dialog, focusObject);
+    while (MainScreenRound() != RoundClose && update_dialog(player))
+        ;
+    return shutdown_dialog(player);
+}
+
 int main(int argc, char **argv)
 {
-    RunMainDialog = do_dialog;
+    RunMainDialog = stockLoopWithRound;
     RunModalDialog = do_dialog;
     return RunEditor(argc, argv);
 }

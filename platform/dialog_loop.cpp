@@ -181,7 +181,7 @@ void sleepUntilDisplayStirs(const InputState &seen)
 
 }  // namespace
 
-int RunDialog(DIALOG *dialog, int focusObject)
+int RunDialogWithRound(DIALOG *dialog, int focusObject, DialogRound everyRound)
 {
     // A dialog run inside another's click finds the hook in place already.
     int (*outerMouseButtons)() = gui_mouse_b;
@@ -198,10 +198,17 @@ int RunDialog(DIALOG *dialog, int focusObject)
     if (num_joysticks == 0)
         player->joy_on = FALSE;
     InputState last = InputState::now();
-    while (update_dialog(player)) {
+    for (;;) {
+        RoundResult round = everyRound ? everyRound() : RoundIdle;
+        if (round == RoundClose) {
+            player->obj = -1;
+            break;
+        }
+        if (!update_dialog(player))
+            break;
         showDrawing();
         InputState current = InputState::now();
-        bool quiet = current.buttons == 0 && !current.key && current.same(last);
+        bool quiet = round == RoundIdle && current.buttons == 0 && !current.key && current.same(last);
         last = current;
         if (!quiet)
             continue;
@@ -214,3 +221,5 @@ int RunDialog(DIALOG *dialog, int focusObject)
     gui_mouse_b = outerMouseButtons;
     return closer;
 }
+
+int RunDialog(DIALOG *dialog, int focusObject) { return RunDialogWithRound(dialog, focusObject, nullptr); }

@@ -48,13 +48,23 @@ bool writeGameFile(const char *name, const uint8_t *data, size_t size);
 // were partly written (count calls; 0 turns it off).
 void failNextGameFileWrites(int count);
 
+// What the runner of a dialog does besides the dialog manager's updates,
+// once before each of them: RoundIdle when it found nothing to do, RoundBusy
+// when it acted (the loop then looks again before it sleeps), RoundClose to
+// close the dialog as Esc would.
+enum RoundResult { RoundIdle, RoundBusy, RoundClose };
+typedef RoundResult (*DialogRound)();
+
 // Runs a dialog as do_dialog does, but sleeps whenever an update of the
 // dialog found no input to handle, so an idle editor costs almost no
 // processor time, and sends what was drawn to the window after every update
 // and reads input as soon as it comes instead of waiting for the library's
 // next round, so every change shows at once.
-// Returns the index of the object that closed the dialog.
+// Returns the index of the object that closed the dialog (-1 for Esc).
 int RunDialog(DIALOG *dialog, int focusObject);
+// The same with everyRound run before every update (-1 too when a round
+// closed the dialog).
+int RunDialogWithRound(DIALOG *dialog, int focusObject, DialogRound everyRound);
 
 // ---- the screen enlarged by a whole factor ----------------------------------
 

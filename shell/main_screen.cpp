@@ -88,7 +88,7 @@ void (*MapClickTool)(HexPosition hex) = ApplyToolAt;
 // Bitmaps (map window, arrows) are filled in by start-up.
 DIALOG MainDialog[MainObjectCount + 1] = {
     // proc                x    y    w    h    fg  bg  key flags       d1   d2 dp
-    {BackgroundProc,       0,   0,   0,   0,   0,  8,  0,  0,          0,   0, nullptr,     nullptr, nullptr},
+    {d_clear_proc,         0,   0,   0,   0,   0,  8,  0,  0,          0,   0, nullptr,     nullptr, nullptr},
     {OperationButtonProc,  590, 370, 45,  15,  41, 54, 0,  0,          1,   0, unitLabel,   nullptr, nullptr},
     {OperationButtonProc,  590, 250, 45,  15,  41, 54, 0,  0,          2,   0, terrLabel,   nullptr, nullptr},
     {OperationButtonProc,  590, 210, 45,  15,  41, 54, 0,  0,          3,   0, victLabel,   nullptr, nullptr},

@@ -3,7 +3,8 @@
 #pragma once
 #include <allegro.h>
 
-#include "view/view.h"  // MainDialog and its object numbers
+#include "platform/platform.h"  // RoundResult
+#include "view/view.h"          // MainDialog and its object numbers
 
 extern PALETTE EditorPalette;
 extern BITMAP *CursorSprite;
@@ -30,17 +31,31 @@ int ScenarioNumberFromArgument(const char *argument);
 // Operation buttons.
 int OperationButtonProc(int msg, DIALOG *d, int c);
 
-// The main screen's background (object 0): the stock clear, and the keys of
-// undo (Ctrl+Z) and redo (Ctrl+Y, Ctrl+Shift+Z); it also ends the edit step
-// of a click or drag once the mouse buttons are up.
-int BackgroundProc(int msg, DIALOG *d, int c);
-// What those keys do: the step undone or redone, shown on the map and in the
-// status box at once.
+// The keys of the main screen. TakeMainScreenKey is the keyboard's
+// character hook (keyboard_ucallback), installed at start-up: while the main
+// screen is the dialog in front it takes the keys the main screen acts on
+// out of the key buffer, with the modifiers held as they are pressed, and
+// queues them for the main screen's round; every other key, and every key
+// while another dialog runs, goes on as typed.
+int TakeMainScreenKey(int key, int *scancode);
+// Drops the queued keys (tests).
+void ForgetMainScreenKeys();
+// What the main screen does before each update of the dialog manager: the
+// queued keys, and the end of the edit step of a click or drag once the
+// mouse buttons are up.
+RoundResult MainScreenRound();
+// The keys table: every key, button and modifier the main screen takes, in
+// the words of README's keys table.
+struct KeyHelp {
+    const char *keys;
+    const char *action;
+};
+extern const KeyHelp MainScreenKeyHelp[];
+extern const int MainScreenKeyHelpCount;
+// What the undo and redo keys do: the step undone or redone, shown on the
+// map and in the status box at once.
 void UndoLastEdit();
 void RedoLastEdit();
-// The keyboard's character hook (keyboard_ucallback), installed at start-up:
-// it turns Ctrl+Shift+Z into Ctrl+Y as the key is pressed.
-int TellRedoKeyApart(int key, int *scancode);
 
 // How UNIT, SCEN and TERR run their modal dialogs: RunDialog
 // (platform/platform.h) unless a test puts its own runner here.

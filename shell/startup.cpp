@@ -9,7 +9,8 @@
 #include "platform/platform.h"
 #include "view/view.h"
 
-int (*RunMainDialog)(DIALOG *dialog, int focusObject) = RunDialog;
+static int runMainScreen(DIALOG *dialog, int focusObject) { return RunDialogWithRound(dialog, focusObject, MainScreenRound); }
+int (*RunMainDialog)(DIALOG *dialog, int focusObject) = runMainScreen;
 
 int ScenarioNumberFromArgument(const char *argument)
 {
@@ -25,7 +26,7 @@ static int openScreen()
     if (allegro_init() != 0)
         return 1;  // no display at all: as good as no graphics mode
     install_keyboard();
-    keyboard_ucallback = TellRedoKeyApart;
+    keyboard_ucallback = TakeMainScreenKey;
     // 640 x 480, enlarged on a large display (1 on any other: as always).
     int scale = SetScaledGraphicsMode(ScreenScaleForThisDisplay());
     if (scale == 0)

@@ -1,8 +1,11 @@
-// The main screen's table, palette and start-up bitmaps, and the reading of
-// the scenario number from the command line.
+// The main screen's table, palette and start-up bitmaps, the reading of the
+// scenario number from the command line, and README's keys table.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "shell/shell.h"
 #include "tests/test_support.h"
@@ -131,4 +134,30 @@ TEST(MainScreen, ScenarioNumberComesFromLeadingDigits)
     struct Case { const char *argument; int number; };
     for (Case c : {Case{"7", 7}, {"12", 12}, {"abc", 0}, {"5x", 5}, {"007", 7}, {"", 0}})
         EXPECT_EQ(ScenarioNumberFromArgument(c.argument), c.number) << c.argument;
+}
+
+// README's keys table lists exactly the keys table of the main screen, row
+// for row.
+TEST(MainScreen, ReadmeKeysTableIsTheEditorsOwn)
+{
+    std::ifstream readme(THESS_SOURCE_DIR "/README.md");
+    ASSERT_TRUE(readme) << "no README.md";
+    std::vector<std::string> rows;
+    bool inTable = false;
+    for (std::string line; std::getline(readme, line);) {
+        if (line == "| keys | what they do |") {
+            inTable = true;
+            continue;
+        }
+        if (inTable && line.rfind("|---", 0) == 0)
+            continue;
+        if (inTable && line.rfind("| ", 0) != 0)
+            break;
+        if (inTable)
+            rows.push_back(line);
+    }
+    std::vector<std::string> expected;
+    for (int i = 0; i < MainScreenKeyHelpCount; i++)
+        expected.push_back(std::string("| ") + MainScreenKeyHelp[i].keys + " | " + MainScreenKeyHelp[i].action + " |");
+    EXPECT_EQ(rows, expected);
 }

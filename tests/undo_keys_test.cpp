@@ -48,20 +48,30 @@ void drag(std::initializer_list<HexPosition> hexes, int buttons = 1)
     }
     buttonsHeld = 0;
     mouse_b = 0;
-    DIALOG &background = MainDialog[ObjBackground];
-    background.proc(MSG_IDLE, &background, 0);
+    MainScreenRound();
 }
 
-// A key typed with Ctrl (and these other modifiers) held, as the keyboard
-// hook passes it on, read when every modifier is up again.
+// The keyboard hook's answer to a key typed with these modifiers held while
+// the main screen is in front: 0 when it took the key.
+int typeKey(int scancode, int shifts, int ascii = 0)
+{
+    DIALOG *front = active_dialog;
+    active_dialog = MainDialog;
+    key_shifts = shifts;
+    int passed = TakeMainScreenKey(ascii, &scancode);
+    key_shifts = 0;
+    active_dialog = front;
+    return passed;
+}
+
+// A key with Ctrl (and these other modifiers) held, taken by the hook and
+// acted on in the main screen's next round, when every modifier is up
+// again.
 void pressKey(int scancode, int shifts)
 {
     int ascii = scancode == KEY_Z ? 26 : scancode == KEY_Y ? 25 : 0;
-    key_shifts = shifts;
-    ascii = TellRedoKeyApart(ascii, &scancode);
-    key_shifts = 0;
-    DIALOG &background = MainDialog[ObjBackground];
-    EXPECT_EQ(background.proc(MSG_XCHAR, &background, scancode << 8 | ascii), D_USED_CHAR);
+    EXPECT_EQ(typeKey(scancode, shifts, ascii), 0);
+    EXPECT_EQ(MainScreenRound(), RoundBusy);
 }
 
 DIALOG *dialogToRun = nullptr;
@@ -96,6 +106,7 @@ protected:
         EditMode = ModeNone;
         TilePickBackup.held = false;
         ClearEditHistory();
+        ForgetMainScreenKeys();
         gridBefore = mapGrid;
     }
     void TearDown() override
@@ -136,10 +147,15 @@ TEST_F(UndoKeys, APressIsOneStepUntilItsReleaseAndTheKeysUndoAndRedoIt)
 
 TEST_F(UndoKeys, OtherKeysAndClicksWithoutAToolAreNoSteps)
 {
-    DIALOG &background = MainDialog[ObjBackground];
-    EXPECT_EQ(background.proc(MSG_XCHAR, &background, KEY_Z << 8 | 'z'), D_O_K);
-    EXPECT_EQ(background.proc(MSG_XCHAR, &background, KEY_Z << 8 | 'Z'), D_O_K);
-    EXPECT_EQ(background.proc(MSG_XCHAR, &background, KEY_X << 8 | 24), D_O_K);
+    EXPECT_EQ(typeKey(KEY_Z, 0, 'z'), 'z');
+    EXPECT_EQ(typeKey(KEY_Z, KB_SHIFT_FLAG, 'Z'), 'Z');
+    EXPECT_EQ(typeKey(KEY_Z, KB_CTRL_FLAG | KB_ALT_FLAG, 26), 26);
+    // In any other dialog the keys are typed as they are.
+    int scancode = KEY_Z;
+    key_shifts = KB_CTRL_FLAG;
+    EXPECT_EQ(TakeMainScreenKey(26, &scancode), 26);
+    key_shifts = 0;
+    EXPECT_EQ(MainScreenRound(), RoundIdle);
     drag({{2, 3}});  // ModeNone
     EXPECT_EQ(UndoableEditSteps(), 0);
 }
