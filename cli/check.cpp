@@ -34,7 +34,7 @@ void vfinding(Report &report, const char *prefix, const char *format, va_list ar
     report.count++;
 }
 
-void unitFinding(Report &report, int i, const char *format, ...) __attribute__((format(printf, 3, 4)));
+void unitFinding(Report &report, int i, const char *format, ...) PRINTF_LIKE(3, 4);
 void unitFinding(Report &report, int i, const char *format, ...)
 {
     char prefix[48];
@@ -45,7 +45,7 @@ void unitFinding(Report &report, int i, const char *format, ...)
     va_end(arguments);
 }
 
-void hexFinding(Report &report, int column, int row, const char *format, ...) __attribute__((format(printf, 4, 5)));
+void hexFinding(Report &report, int column, int row, const char *format, ...) PRINTF_LIKE(4, 5);
 void hexFinding(Report &report, int column, int row, const char *format, ...)
 {
     char prefix[32];

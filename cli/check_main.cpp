@@ -7,9 +7,11 @@
 #include "cli/cli.h"
 #include "files/files.h"
 #include "shell/shell.h"
+#include "platform/platform.h"
 
 int main(int argc, char **argv)
 {
+    StartConsole();
     if (argc != 2) {
         fprintf(stderr, "usage: thessedit-check N\n");
         return ToolUsage;

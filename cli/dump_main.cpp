@@ -6,9 +6,11 @@
 
 #include "cli/cli.h"
 #include "shell/shell.h"
+#include "platform/platform.h"
 
 int main(int argc, char **argv)
 {
+    StartConsole();
     if (argc != 2) {
         fprintf(stderr, "usage: thessedit-dump N\n");
         return ToolUsage;

@@ -8,6 +8,7 @@
 #include "cli/cli.h"
 #include "model/model.h"
 #include "shell/shell.h"
+#include "platform/platform.h"
 #include "view/view.h"
 
 namespace {
@@ -58,6 +59,7 @@ bool parseRequest(int argc, char **argv, RenderRequest &request)
 
 int main(int argc, char **argv)
 {
+    StartConsole();
     RenderRequest request;
     if (!parseRequest(argc, argv, request)) {
         fprintf(stderr, "usage: thessedit-render N OUT.png [--air] [--markers victory|deployment|neutral]\n");

@@ -16,7 +16,7 @@ struct BITMAP;
 extern char ReaderMessage[TextBufferSize];
 
 // Formats ReaderMessage; printReaderMessage puts it on standard output.
-void setReaderMessage(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void setReaderMessage(const char *format, ...) PRINTF_LIKE(1, 2);
 void printReaderMessage();
 
 // ---- shape files -----------------------------------------------------------

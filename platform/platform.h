@@ -2,7 +2,12 @@
 // library: game files opened by name without regard to letter case, saves
 // that replace a file only once the new one is wholly written, and a dialog
 // loop that sleeps while nothing happens and shows every change at once,
-// and the screen shown enlarged by a whole factor on large displays.
+// the screen shown enlarged by a whole factor on large displays, and the
+// console of start-up.
+//
+// Each system has its side of this header in files of its own: *_posix.cpp
+// and *_x11.cpp on Linux, *_windows.cpp on Windows (the build compiles only
+// those of the system it builds for); the other files serve both.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +48,11 @@ struct GameFile {
 // permission is not replaced. Returns true when the whole file was written
 // and is in place.
 bool writeGameFile(const char *name, const uint8_t *data, size_t size);
+
+// Writes size bytes as the file at path (in any folder), through a
+// temporary file beside it that replaces it only once it is wholly written,
+// as writeGameFile does. A new file gets the usual permissions.
+bool writeFileReplacing(const char *path, const uint8_t *data, size_t size);
 
 // Tests only: make the next writeGameFile calls fail after the new bytes
 // were partly written (count calls; 0 turns it off).
@@ -115,3 +125,26 @@ bool ChangedArea(BITMAP *now, BITMAP *shown, ScreenArea &area);
 void EnlargeArea(BITMAP *source, BITMAP *target, int factor, const ScreenArea &area);
 // A copy of an 8-bit sprite enlarged factor times (the sprite itself at factor 1).
 BITMAP *EnlargedSprite(BITMAP *sprite, int factor);
+
+// ---- the console of start-up --------------------------------------------------
+
+// At the start of every program's main: makes standard output reach the
+// user. On Linux it does nothing. On Windows standard output and error then
+// write their bytes as they are (a line ends in LF alone, as on Linux, so a
+// dump is the same text on both systems), and a window program, which has
+// no console of its own, writes to what it inherited (a pipe or a file) when
+// there is one, else to the console of the program that started it (a
+// command prompt), else into a file kept to be shown by EndConsole.
+void StartConsole();
+// At the end of main, with the exit status: on Windows, where standard
+// output had nowhere to go, a failed start shows what was printed in a
+// message box, so it is never silent.
+void EndConsole(int status);
+
+// A file dropped on the program on Windows arrives as its path: when
+// argument is the path of a scenario file (a name of the form GameNNN.scn in
+// any letter case, in any folder), the current folder becomes the file's
+// folder, where the game's other files are, and the scenario number is
+// written into number (size numberSize) and returned. Any other argument is
+// returned as it is. On Linux every argument is returned as it is.
+const char *ScenarioArgumentFromPath(const char *argument, char *number, size_t numberSize);

@@ -20,6 +20,14 @@
 
 namespace {
 
+#ifdef ALLEGRO_WINDOWS
+// Windows' full-screen modes would switch the whole display to 640 x 480:
+// the editor is a window there, always.
+const int ScreenDriver = GFX_AUTODETECT_WINDOWED;
+#else
+const int ScreenDriver = GFX_AUTODETECT;
+#endif
+
 const int EditorWidth = 640;
 const int EditorHeight = 480;
 
@@ -90,7 +98,7 @@ int SetScaledGraphicsMode(int factor)
 {
     for (int tried = factor; tried >= 1; tried--) {
         int width = EditorWidth * tried, height = EditorHeight * tried;
-        if (set_gfx_mode(GFX_AUTODETECT, width, height, width, height) >= 0) {
+        if (set_gfx_mode(ScreenDriver, width, height, width, height) >= 0) {
             if (tried != factor)
                 printf("No %d x %d screen for factor %d: the screen is enlarged %d times instead\n",
                        EditorWidth * factor, EditorHeight * factor, factor, tried);

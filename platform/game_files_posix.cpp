@@ -215,3 +215,35 @@ bool writeGameFile(const char *name, const uint8_t *data, size_t size)
     syncFolder(target.folder);
     return true;
 }
+
+// ".NAME.XXXXXX" in the folder of path, for mkstemp.
+static bool temporaryNameFor(const char *path, char *out, size_t size)
+{
+    const char *slash = strrchr(path, '/');
+    int written = slash ? snprintf(out, size, "%.*s/.%s.XXXXXX", int(slash - path), path, slash + 1)
+                        : snprintf(out, size, ".%s.XXXXXX", path);
+    return written > 0 && size_t(written) < size;
+}
+
+bool writeFileReplacing(const char *path, const uint8_t *data, size_t size)
+{
+    if (!path || !*path)
+        return false;
+    char temporary[PATH_MAX + 16];
+    if (!temporaryNameFor(path, temporary, sizeof temporary))
+        return false;
+    int fd = mkstemp(temporary);
+    if (fd < 0)
+        return false;
+    // mkstemp makes the file private; the file gets the usual permissions.
+    mode_t mask = umask(0);
+    umask(mask);
+    bool ok = fchmod(fd, 0666 & ~mask) == 0 && writeAll(fd, data, size) && fsync(fd) == 0;
+    if (close(fd) != 0)
+        ok = false;
+    if (ok)
+        ok = rename(temporary, path) == 0;
+    if (!ok)
+        unlink(temporary);
+    return ok;
+}
