@@ -101,16 +101,18 @@ int ScreenScaleForThisDisplay();
 // refuses it. Returns the factor set, 0 when not even 640 x 480 could be.
 int SetScaledGraphicsMode(int factor);
 
-// After the mouse is installed: at a factor above 1 the widgets draw on a
-// 640 x 480 memory bitmap (the GUI screen) and see the pointer in its
-// coordinates. Does nothing at factor 1. False when memory ran out.
+// After the mouse is installed: at a factor above 1 (and on Windows at
+// factor 1 too) the widgets draw on a 640 x 480 memory bitmap (the GUI
+// screen) and see the pointer in its coordinates. Does nothing at factor 1
+// on Linux. False when memory ran out.
 bool UseScaledScreen(int factor);
 
 // The factor in use (1 unless UseScaledScreen set another).
 int ScreenScale();
 
 // Puts what changed on the GUI screen since the last call on the real
-// screen, enlarged; does nothing at factor 1 or when nothing changed.
+// screen, enlarged; does nothing when the widgets draw on the real screen
+// or when nothing changed.
 void ShowEditorScreen();
 
 // Parts of the enlarging, for tests and benchmarks.

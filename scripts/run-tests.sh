@@ -3,15 +3,21 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer), and runs every test: all
 # of them on the plain build; the unit tests again and a seeded random run of
 # the editor on the sanitizer build; then each reader's fuzz target for a
-# short time (skipped, with a note, without clang).
+# short time (skipped, with a note, without clang). Beside them, the Windows
+# build is made and tested under wine (scripts/test-windows.sh); its report
+# comes last.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 
-bash "$top/scripts/install-deps.sh" --tests
+bash "$top/scripts/install-deps.sh" --tests --windows --wine
 
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$top/build" -j"$jobs"
+
+windows_log=$top/build/windows-tests.log
+bash "$top/scripts/test-windows.sh" "$top/build" >"$windows_log" 2>&1 &
+windows=$!
 cmake -S "$top" -B "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTHESS_SANITIZE=ON -DTHESS_E2E=OFF \
   -DTHESS_SOAK=ON >/dev/null
 cmake --build "$top/build-asan" -j"$jobs"
@@ -21,4 +27,7 @@ ctest --test-dir "$top/build" -j"$jobs" --output-on-failure || status=1
 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$top/build-asan" -j"$jobs" --output-on-failure || status=1
 bash "$top/scripts/run-fuzz.sh" all "${THESS_FUZZ_SECONDS:-30}" || status=1
+wait "$windows" || status=1
+echo "--- the Windows build under wine:"
+cat "$windows_log"
 exit $status

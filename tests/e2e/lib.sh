@@ -6,6 +6,13 @@
 # clean-up that runs however the script ends. Pointer positions are the
 # editor's own; with E2E_SCALE set to the factor of an enlarged window they
 # are multiplied by it.
+#
+# After use_wine (or with E2E_WINE=wine in the environment, when THESSEDIT is
+# thessedit.exe), the editor is the Windows build, run with wine (in the
+# prefix WINEPREFIX): its window stands in the middle of a larger screen, so
+# positions are offset by the window's corner (E2E_ORIGIN_X, E2E_ORIGIN_Y,
+# set by start_xvfb), and a click holds the button longer, for the library's
+# reading of DirectInput under wine.
 
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 PIXELS="python3 $E2E_DIR/xwdpixels.py"
@@ -14,6 +21,10 @@ EDITOR_PID=
 EDITOR_STATUS=
 WORK=
 E2E_SCALE=${E2E_SCALE:-1}
+E2E_WINE=${E2E_WINE:-}
+E2E_ORIGIN_X=0
+E2E_ORIGIN_Y=0
+E2E_PRESS=0.1
 
 fail() {
     echo "FAIL: $*" >&2
@@ -28,13 +39,18 @@ fail() {
 
 note() { echo "ok: $*"; }
 
-e2e_cleanup() {
+# stop_editor: ends the editor start_editor started, if it still runs.
+stop_editor() {
     if [ -n "$EDITOR_PID" ] && kill -0 "$EDITOR_PID" 2>/dev/null; then
         # The library turns a termination signal into an abort (and a core
         # file); a plain kill leaves nothing behind.
         kill -9 "$EDITOR_PID" 2>/dev/null
         { wait "$EDITOR_PID"; } 2>/dev/null
     fi
+}
+
+e2e_cleanup() {
+    stop_editor
     stop_xvfb
     if [ -n "$WORK" ] && [ -z "${E2E_KEEP:-}" ]; then
         rm -rf "$WORK"
@@ -47,10 +63,20 @@ e2e_init() {
     THESSEDIT=$(readlink -f "$1")
     THESSDEMO=$(readlink -f "$2")
     [ -x "$THESSEDIT" ] || { echo "no editor at $1" >&2; exit 2; }
+    [ -z "$E2E_WINE" ] || use_wine "$1"
     [ -x "$THESSDEMO" ] || { echo "no demo writer at $2" >&2; exit 2; }
     WORK=$(mktemp -d "${TMPDIR:-/tmp}/thess-e2e.XXXXXX")
     trap e2e_cleanup EXIT
     trap 'exit 130' INT TERM
+}
+
+# use_wine THESSEDIT.EXE: from here on the editor started is the Windows
+# build, run with wine.
+use_wine() {
+    THESSEDIT=$(readlink -f "$1")
+    [ -f "$THESSEDIT" ] || { echo "no Windows editor at $1" >&2; exit 2; }
+    E2E_WINE=wine
+    E2E_PRESS=0.2
 }
 
 # make_demo FOLDER: the demo data set in a new folder.
@@ -84,6 +110,12 @@ start_xvfb() {
     done
     export DISPLAY=":$n"
     poll 10 xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
+    if [ -n "$E2E_WINE" ]; then
+        # The library centres its window on the screen.
+        local width=${size%x*} height=${size#*x}
+        E2E_ORIGIN_X=$(((width - 640 * E2E_SCALE) / 2))
+        E2E_ORIGIN_Y=$(((height - 480 * E2E_SCALE) / 2))
+    fi
 }
 
 # stop_xvfb: ends the X screen start_xvfb started (it removes its own lock).
@@ -111,7 +143,7 @@ main_screen_up() {
 start_editor() {
     local folder=$1
     shift
-    (cd "$folder" && exec "$THESSEDIT" "$@") >"$WORK/editor.out" 2>"$WORK/editor.err" &
+    (cd "$folder" && exec $E2E_WINE "$THESSEDIT" "$@") >"$WORK/editor.out" 2>"$WORK/editor.err" &
     EDITOR_PID=$!
     EDITOR_STATUS=
     poll 20 main_screen_up || fail "the main screen was not drawn"
@@ -121,7 +153,7 @@ start_editor() {
 
 # move X Y: the pointer to the editor's pixel (X, Y).
 move() {
-    xdotool mousemove $(($1 * E2E_SCALE)) $(($2 * E2E_SCALE))
+    xdotool mousemove $((E2E_ORIGIN_X + $1 * E2E_SCALE)) $((E2E_ORIGIN_Y + $2 * E2E_SCALE))
 }
 
 # drag_on_row ROW X...: the left button pressed at x 30 in the middle of the
@@ -147,7 +179,7 @@ drag_on_row() {
 away() {
     move 620 470
     sleep 0.1
-    xdotool mousemove $((640 * E2E_SCALE - 1)) $((480 * E2E_SCALE - 1))
+    xdotool mousemove $((E2E_ORIGIN_X + 640 * E2E_SCALE - 1)) $((E2E_ORIGIN_Y + 480 * E2E_SCALE - 1))
     sleep 0.4
 }
 
@@ -156,9 +188,10 @@ capture() {
     xwd -root -silent >"$1" || fail "xwd could not capture the screen"
 }
 
+# screen_shows X Y INDEX: the editor's pixel (X, Y) shows INDEX now.
 screen_shows() {
     capture "$WORK/poll.xwd"
-    $PIXELS is "$WORK/poll.xwd" "$1" "$2" "$3" >/dev/null
+    $PIXELS is "$WORK/poll.xwd" $((E2E_ORIGIN_X + $1)) $((E2E_ORIGIN_Y + $2)) "$3" >/dev/null
 }
 
 # expect_pixel FILE X Y INDEX [WHAT]
@@ -175,7 +208,7 @@ click() {
     move "$1" "$2"
     sleep 0.15
     xdotool mousedown "${3:-1}"
-    sleep 0.1
+    sleep $E2E_PRESS
     xdotool mouseup "${3:-1}"
     sleep 0.4
 }
@@ -210,7 +243,7 @@ run_console() {
     local folder=$1
     shift
     # The x keeps trailing line breaks, which $( ) would strip.
-    CONSOLE_OUT=$(cd "$folder" && env -u DISPLAY timeout 20 "$THESSEDIT" "$@"; status=$?; printf x; exit $status)
+    CONSOLE_OUT=$(cd "$folder" && env -u DISPLAY timeout 20 $E2E_WINE "$THESSEDIT" "$@"; status=$?; printf x; exit $status)
     CONSOLE_STATUS=$?
     CONSOLE_OUT=${CONSOLE_OUT%x}
 }
@@ -264,4 +297,42 @@ save_and_quit() {
     press Escape
     wait_exit 10
     [ "$EDITOR_STATUS" -eq 0 ] || fail "Esc ended the editor with status $EDITOR_STATUS"
+}
+
+# shot NAME: the screen, with the pointer in the window's corner, into
+# WORK/NAME.xwd.
+shot() {
+    away
+    capture "$WORK/$1.xwd"
+}
+
+# demo_session FOLDER TAG: the demo data set written into FOLDER, the editor
+# started there on scenario 1, and a session of real clicks: a victory hex,
+# strength, the terrain dialog, a terrain drag over four hexes, a unit picked
+# up and put down, SAVE and Esc. The screen is taken at the start, in the
+# terrain dialog and after the edits (start-TAG, terrain-dialog-TAG and
+# edited-TAG in WORK).
+demo_session() {
+    local folder=$1 tag=$2
+    make_demo "$folder"
+    start_editor "$folder" 1
+    shot "start-$tag"
+    button VICT
+    hex 9 3
+    button VICT
+    button STR
+    hex 6 6
+    button STR
+    button TERR
+    shot "terrain-dialog-$tag"
+    click 275 327  # Done: the brush paints zeros
+    sleep 0.3
+    drag_on_row 1 75 120 165 210
+    button TERR
+    button PLACE
+    hex 1 4 3  # the submarine picked up
+    hex 0 5    # and put down
+    shot "edited-$tag"
+    button PLACE
+    save_and_quit "$folder"
 }
