@@ -7,7 +7,7 @@
 
 namespace {
 
-enum { TextColour = 15, DialogGround = 69, BoxGround = 8, KeysColumnWidth = 24 };
+enum { TextColour = 15, DialogGround = 69, BoxGround = 8, KeysColumnWidth = 22 };
 enum { KeysTextSize = 8192 };
 
 char keysText[KeysTextSize];

@@ -95,7 +95,7 @@ static RoundResult keysDialogKey()
 // table lists them (a test holds the two together) and the keys dialog
 // shows them.
 const KeyHelp MainScreenKeyHelp[] = {
-    {"Left click, drag", "the tool of the operation (its status says what)"},
+    {"Left click, drag", "the operation's tool (its status says what)"},
     {"Right click, drag", "the tool's other action"},
     {"Left, Right", "scroll the map two columns"},
     {"Up, Down", "scroll the map a row"},
