@@ -39,7 +39,10 @@ void keepOutput()
         keptOutput[0] = '\0';
         return;
     }
+    // Standard error too, at the same position of the same file.
     setvbuf(stdout, nullptr, _IONBF, 0);
+    setvbuf(stderr, nullptr, _IONBF, 0);
+    _dup2(_fileno(stdout), _fileno(stderr));
 }
 
 std::string keptText()

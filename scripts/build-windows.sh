@@ -152,7 +152,7 @@ done
 {
     sed "s/@PROGRAMS@/${programs[*]}/" "$win/README-windows.txt"
     echo
-    sed -n '/^### Keys and mouse on the main screen/,/^##/p' "$top/README.md" | sed '1d;$d'
+    sed -n '/^### Keys and mouse on the main screen/,/^##/p' "$top/README.md" | sed '1d;$d' | sed '/./,$!d'
 } | sed 's/$/\r/' >"$stage/README-windows.txt"
 cp "$prefix"/LICENSE-*.txt "$stage/"
 rm -f "$build/thessedit-win64.zip"

@@ -12,7 +12,7 @@ jobs=$(nproc)
 
 bash "$top/scripts/install-deps.sh" --tests --windows --wine
 
-cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTHESS_TESTS=ON -DTHESS_BENCH=ON >/dev/null
 cmake --build "$top/build" -j"$jobs"
 
 windows_log=$top/build/windows-tests.log

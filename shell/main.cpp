@@ -6,9 +6,15 @@
 int main(int argc, char **argv)
 {
     StartConsole();
+    // A scenario file dropped on the program: the first one counts.
     char number[8];
-    if (argc >= 2)
-        argv[1] = const_cast<char *>(ScenarioArgumentFromPath(argv[1], number, sizeof number));
+    for (int i = 1; i < argc; i++) {
+        const char *argument = ScenarioArgumentFromPath(argv[i], number, sizeof number);
+        if (argument != argv[i]) {
+            argv[i] = const_cast<char *>(argument);
+            break;
+        }
+    }
     int status = RunEditor(argc, argv);
     EndConsole(status);
     return status;
