@@ -19,6 +19,9 @@
 //   latency_probe --parts=moves,clicks,drags,dialogs DISPLAY NAME ...
 //                                     only those parts (all by default)
 //   latency_probe --wait DISPLAY...   only waits until each main screen is up
+// A DISPLAY written as :N+X+Y is a screen where the editor's window (not
+// enlarged) stands with its top-left corner at (X, Y), as a window of the
+// Windows build under wine does in the middle of a larger screen.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
@@ -101,6 +104,7 @@ struct Editor {
     Display *display = nullptr;
     Window root = 0;
     int scale = 1;  // the editor's window fills the screen: 640 x 480 enlarged this many times
+    int left = 0, top = 0;  // or stands there, not enlarged
     std::vector<double> samples[KindCount];
     int missed[KindCount] = {};
 };
@@ -120,7 +124,8 @@ uint64_t hashOf(const XImage *image)
 XImage *grab(Editor &e, Area a)
 {
     int s = e.scale;
-    return XGetImage(e.display, e.root, a.x * s, a.y * s, unsigned(a.w * s), unsigned(a.h * s), AllPlanes, ZPixmap);
+    return XGetImage(e.display, e.root, e.left + a.x * s, e.top + a.y * s, unsigned(a.w * s), unsigned(a.h * s),
+                     AllPlanes, ZPixmap);
 }
 
 uint64_t grabHash(Editor &e, Area a)
@@ -149,7 +154,7 @@ bool allOfColour(Editor &e, Area a, unsigned long colour)
 
 void moveTo(Editor &e, int x, int y)
 {
-    fakeMotion(e.display, -1, x * e.scale, y * e.scale, 0);
+    fakeMotion(e.display, -1, e.left + x * e.scale, e.top + y * e.scale, 0);
     XFlush(e.display);
 }
 
@@ -420,16 +425,32 @@ void printTable(const std::vector<Editor> &editors)
 
 }  // namespace
 
+// Opens the display of DISPLAY or DISPLAY+X+Y and finds where the window is.
+bool openEditorDisplay(Editor &e, const char *spec)
+{
+    std::string name = spec;
+    size_t plus = name.find('+');
+    if (plus != std::string::npos) {
+        if (sscanf(name.c_str() + plus, "+%d+%d", &e.left, &e.top) != 2)
+            return false;
+        name.resize(plus);
+    }
+    e.display = XOpenDisplay(name.c_str());
+    if (!e.display)
+        return false;
+    e.root = DefaultRootWindow(e.display);
+    if (plus == std::string::npos)
+        e.scale = std::max(1, DisplayWidth(e.display, DefaultScreen(e.display)) / 640);
+    return true;
+}
+
 // Exit status 0 once every display shows a main screen (30 s at most each).
 int waitForMainScreens(int count, char **displays)
 {
     for (int i = 0; i < count; i++) {
         Editor e;
-        e.display = XOpenDisplay(displays[i]);
-        if (!e.display)
+        if (!openEditorDisplay(e, displays[i]))
             return 1;
-        e.root = DefaultRootWindow(e.display);
-        e.scale = std::max(1, DisplayWidth(e.display, DefaultScreen(e.display)) / 640);
         bool up = mainScreenUp(e);
         XCloseDisplay(e.display);
         if (!up)
@@ -461,13 +482,10 @@ int main(int argc, char **argv)
     for (size_t i = 0; i < editors.size(); i++) {
         Editor &e = editors[i];
         e.name = argv[2 + 2 * i];
-        e.display = XOpenDisplay(argv[1 + 2 * i]);
-        if (!e.display) {
+        if (!openEditorDisplay(e, argv[1 + 2 * i])) {
             fprintf(stderr, "latency_probe: cannot open display %s\n", argv[1 + 2 * i]);
             return 1;
         }
-        e.root = DefaultRootWindow(e.display);
-        e.scale = std::max(1, DisplayWidth(e.display, DefaultScreen(e.display)) / 640);
         if (!mainScreenUp(e)) {
             fprintf(stderr, "latency_probe: no main screen on %s\n", argv[1 + 2 * i]);
             return 1;
