@@ -10,6 +10,7 @@
 
 #include <atomic>
 
+#include "dialogs/dialogs.h"
 #include "model/model.h"
 #include "platform/platform.h"
 #include "tools/tools.h"
@@ -50,7 +51,34 @@ void RedoLastEdit()
     showUndoneOrRedone();
 }
 
+void NewMapFromForm()
+{
+    endTilePicking();
+    RunModalDialog(NumberFormDialog, StartNewMapForm());
+    int width, height;
+    if (NewMapFormResult(width, height))
+        MakeNewMap(width, height);
+    RedrawMainScreen();  // also where the form was
+}
+
+void MapSizeFromForm()
+{
+    endTilePicking();
+    if (mapColumns() == 0 || mapRows() == 0) {
+        setStatusText("No map to resize:\nCtrl+N makes a new one");
+        RedrawStatusBox();
+        return;
+    }
+    RunModalDialog(NumberFormDialog, StartMapSizeForm());
+    MapResize change;
+    if (MapSizeFormResult(change))
+        ResizeLoadedMap(change);
+    RedrawMainScreen();
+}
+
 static RoundResult undoKey() { UndoLastEdit(); return RoundBusy; }
+static RoundResult newMapKey() { NewMapFromForm(); return RoundBusy; }
+static RoundResult mapSizeKey() { MapSizeFromForm(); return RoundBusy; }
 static RoundResult redoKey() { RedoLastEdit(); return RoundBusy; }
 static RoundResult closeKey() { return RoundClose; }
 
@@ -64,6 +92,8 @@ const KeyHelp MainScreenKeyHelp[] = {
     {"Right click, drag", "the tool's other action"},
     {"Ctrl+Z", "undo the last edit"},
     {"Ctrl+Y, Ctrl+Shift+Z", "redo"},
+    {"Ctrl+N", "a new map of a width and height you type, every hex painted with the terrain brush"},
+    {"Ctrl+M", "the map's size: width, height, and the columns and rows added or removed at the left and top"},
     {"Esc", "end the editor (as EXIT)"},
 };
 const int MainScreenKeyHelpCount = int(sizeof MainScreenKeyHelp / sizeof MainScreenKeyHelp[0]);
@@ -86,6 +116,8 @@ const KeyBinding Bindings[] = {
     {KEY_Z, Ctrl, undoKey},
     {KEY_Y, Ctrl, redoKey},
     {KEY_Z, Ctrl | Shift, redoKey},
+    {KEY_N, Ctrl, newMapKey},
+    {KEY_M, Ctrl, mapSizeKey},
     {KEY_ESC, 0, closeKey},
 };
 
