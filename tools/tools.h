@@ -1,5 +1,6 @@
 // The editing tools: what a click on the map does in each edit mode, the
-// unit to place (CurrentUnit and its number texts) and the terrain brush.
+// unit to place (CurrentUnit and its number texts) and the terrain brush,
+// a new map and the map's size, and the edit history behind undo and redo.
 // Every tool acts on HoverHex, reads mouse_b itself (bit 1 left, bit 2
 // right) and changes nothing when HoverHex is not on the map.
 #pragma once
