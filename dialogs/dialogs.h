@@ -1,6 +1,6 @@
 // The modal dialogs opened from the operation buttons and keys: scenario
-// settings, the unit picker, the terrain brush, and the small forms of
-// number fields (a new map, the map's size).
+// settings, the unit picker, the terrain brush, the list of keys, and the
+// small forms of number fields (a new map, the map's size).
 #pragma once
 #include <allegro.h>
 #include <cstdint>
@@ -56,6 +56,20 @@ int TerrainFrameProc(int msg, DIALOG *d, int c);
 // whose bytes would not fit in the 8-byte brush text, and showing a text
 // that fits the field whole, never scrolled to make room for the cursor.
 int BrushFieldProc(int msg, DIALOG *d, int c);
+
+// ---- keys ---------------------------------------------------------------------
+
+// One row of a keys table: the keys (or buttons and modifiers) and what they
+// do.
+struct KeyHelp {
+    const char *keys;
+    const char *action;
+};
+
+enum { KeysDialogObjects = 4, KeysTextObject = 2 };
+extern DIALOG KeysDialog[KeysDialogObjects + 1];
+// The rows the keys dialog shows (copied into its text, in this order).
+void SetKeysDialogRows(const KeyHelp *rows, int count);
 
 // ---- forms of number fields -------------------------------------------------
 

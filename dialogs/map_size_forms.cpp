@@ -11,9 +11,6 @@ namespace {
 enum { WidthField, HeightField, LeftField, TopField };
 enum { SizeCharacters = 3, NoMapWidth = 40, NoMapHeight = 30 };
 
-NumberForm newMapForm;
-NumberForm mapSizeForm;
-
 // Width or height: a number from 1 to the grid's capacity.
 bool sizeField(NumberForm &form, int field, const char *name, int most, int &value)
 {
@@ -63,6 +60,13 @@ bool checkMapSize(NumberForm &form)
     }
 }
 
+NumberForm newMapForm = {
+    "New map", "Every hex is painted with\nthe terrain brush (TERR)", 2, SizeCharacters, {"Width", "Height"}, {},
+    checkNewMap, "", false};
+NumberForm mapSizeForm = {
+    "Map size", "Left, Top: columns and rows\nadded (+) or removed (-)\nthere; Left must be even", 4, SizeCharacters,
+    {"Width", "Height", "Left", "Top"}, {}, checkMapSize, "", false};
+
 void putNumber(NumberForm &form, int field, int value)
 {
     snprintf(form.texts[field], sizeof form.texts[field], "%d", value);
@@ -72,37 +76,19 @@ void putNumber(NumberForm &form, int field, int value)
 
 int StartNewMapForm()
 {
-    NumberForm &form = newMapForm;
-    form.title = "New map";
-    form.hint = "Every hex is painted with\nthe terrain brush (TERR)";
-    form.fieldCount = 2;
-    form.fieldCharacters = SizeCharacters;
-    form.labels[WidthField] = "Width";
-    form.labels[HeightField] = "Height";
     bool noMap = mapColumns() == 0 || mapRows() == 0;
-    putNumber(form, WidthField, noMap ? NoMapWidth : mapColumns());
-    putNumber(form, HeightField, noMap ? NoMapHeight : mapRows());
-    form.check = checkNewMap;
-    return PrepareNumberForm(form);
+    putNumber(newMapForm, WidthField, noMap ? NoMapWidth : mapColumns());
+    putNumber(newMapForm, HeightField, noMap ? NoMapHeight : mapRows());
+    return PrepareNumberForm(newMapForm);
 }
 
 int StartMapSizeForm()
 {
-    NumberForm &form = mapSizeForm;
-    form.title = "Map size";
-    form.hint = "Left, Top: columns and rows\nadded (+) or removed (-)\nthere; Left must be even";
-    form.fieldCount = 4;
-    form.fieldCharacters = SizeCharacters;
-    form.labels[WidthField] = "Width";
-    form.labels[HeightField] = "Height";
-    form.labels[LeftField] = "Left";
-    form.labels[TopField] = "Top";
-    putNumber(form, WidthField, mapColumns());
-    putNumber(form, HeightField, mapRows());
-    putNumber(form, LeftField, 0);
-    putNumber(form, TopField, 0);
-    form.check = checkMapSize;
-    return PrepareNumberForm(form);
+    putNumber(mapSizeForm, WidthField, mapColumns());
+    putNumber(mapSizeForm, HeightField, mapRows());
+    putNumber(mapSizeForm, LeftField, 0);
+    putNumber(mapSizeForm, TopField, 0);
+    return PrepareNumberForm(mapSizeForm);
 }
 
 bool NewMapFormResult(int &width, int &height)

@@ -11,20 +11,6 @@
 
 namespace {
 
-// A view the scroll arrows could reach on the map as it now is: left even
-// and at most one column past the last whole screen, top at most the last.
-void keepViewOnMap()
-{
-    int lastLeft = mapColumns() - VisibleColumns, lastTop = mapRows() - VisibleRows;
-    if (lastLeft < 0)
-        lastLeft = 0;
-    lastLeft += lastLeft & 1;
-    if (lastTop < 0)
-        lastTop = 0;
-    ViewOrigin.left = ViewOrigin.left < 0 ? 0 : ViewOrigin.left > lastLeft ? lastLeft : ViewOrigin.left & ~1;
-    ViewOrigin.top = ViewOrigin.top < 0 ? 0 : ViewOrigin.top > lastTop ? lastTop : ViewOrigin.top;
-}
-
 // "3 units lost", a line of the resize's report; nothing when none were.
 void appendLoss(char *text, size_t size, int count, const char *one, const char *many)
 {
@@ -68,7 +54,7 @@ void ResizeLoadedMap(const MapResize &change)
         MapResizeLoss loss = ResizeMap(change, BrushPaintedHex());
         ViewOrigin.left += change.left;
         ViewOrigin.top += change.top;
-        keepViewOnMap();
+        KeepViewOnMap();
         char report[TextBufferSize];
         snprintf(report, sizeof report, "Map %d x %d -> %d x %d", oldWidth, oldHeight, change.width, change.height);
         if (change.left || change.top) {
