@@ -29,6 +29,7 @@ struct Problem {
 };
 
 std::vector<Problem> problems;
+int *errorsInSection;  // where errors of the section being read are counted
 
 void report(int line, bool warning, const char *format, va_list arguments)
 {
@@ -40,6 +41,8 @@ void report(int line, bool warning, const char *format, va_list arguments)
 void error(int line, const char *format, ...) __attribute__((format(printf, 2, 3)));
 void error(int line, const char *format, ...)
 {
+    if (errorsInSection)
+        ++*errorsInSection;
     va_list arguments;
     va_start(arguments, format);
     report(line, false, format, arguments);
@@ -214,6 +217,7 @@ void checkName(const Line &line, size_t at, const char *what, long long value, c
 // ---- what the text holds ----------------------------------------------------
 
 enum Section {
+    SectionUnknown = -1,  // after a heading that names no section: its lines are skipped
     SectionTop, SectionHeader, SectionResources, SectionVictory, SectionDeployment, SectionCore, SectionAux,
     SectionAllied, SectionPlanes,  // one per plane from here on
 };
@@ -266,8 +270,11 @@ struct UnitLine {
 
 struct Text {
     int width = 0, height = 0, sizeLine = 0;
+    bool sizeKnown = false;  // a size line that was understood
     int section = SectionTop;
     int sectionLines[SectionPlanes + PlaneCount] = {};
+    int sectionErrors[SectionPlanes + PlaneCount] = {};
+    bool unknownHeading = false;
     int countriesLine = 0, unusedPairLine = 0;
     int headerLines[64] = {}, resourceLines[64] = {};
     int rowLines[PlaneCount][MaxMapRows] = {};
@@ -310,6 +317,7 @@ void readMapSize(const Line &line)
     if (number(line, 1, "map width", 1, MaxMapColumns, width) && number(line, 3, "map height", 1, MaxMapRows, height)) {
         text->width = int(width);
         text->height = int(height);
+        text->sizeKnown = true;
     }
 }
 
@@ -482,7 +490,7 @@ void readUnit(const Line &line, int category)
         default: slot.experience = uint8_t(value); break;
         }
         if (k == Country)
-            checkName(line, at, key, value, value < CountryCount ? countryName(int(value)) : nullptr);
+            checkName(line, at, key, value, countryName(int(value)));  // "" for a code beyond the table
         else if (wide)
             checkName(line, at, key, value, value >= 0 && value < equipmentCount ? equipmentName(int(value)) : nullptr);
         if (at < line.tokens.size() && line.tokens[at].quoted) {
@@ -522,7 +530,7 @@ void readPlaneRow(const Line &line, int plane)
     }
     if (!once(text->rowLines[plane][row], line, (std::string(p.name) + " row " + std::to_string(row)).c_str()))
         return;
-    if (!text->sizeLine)
+    if (!text->sizeKnown)
         return;  // without the map's size the row cannot be judged
     if (row >= text->height) {
         error(line.number, "%s row %lld is below the map's %d rows", p.name, row, text->height);
@@ -549,7 +557,7 @@ int sectionOf(const std::string &heading)
     for (int s = SectionHeader; s < SectionPlanes + PlaneCount; s++)
         if (heading == sectionName(s))
             return s;
-    return -1;
+    return SectionUnknown;
 }
 
 // The section a line's first word belongs in, or -1 for no known word.
@@ -585,15 +593,20 @@ void readLine(const Line &line)
         for (size_t i = 1; i < line.tokens.size(); i++)
             heading += " " + line.word(i);
         int section = sectionOf(heading);
-        if (section < 0)
+        text->section = section;
+        if (section == SectionUnknown) {
+            errorsInSection = nullptr;
+            text->unknownHeading = true;
             error(line.number, "%s is no section of a scenario's text", heading.c_str());
-        else {
-            text->section = section;
-            if (!text->sectionLines[section])
-                text->sectionLines[section] = line.number;
+            return;
         }
+        errorsInSection = &text->sectionErrors[section];
+        if (!text->sectionLines[section])
+            text->sectionLines[section] = line.number;
         return;
     }
+    if (text->section == SectionUnknown)
+        return;  // the heading's error covers its lines
     int home = line.tokens[0].quoted ? -1 : homeOf(word);
     int section = text->section;
     bool unitSection = section == SectionCore || section == SectionAux || section == SectionAllied;
@@ -602,7 +615,7 @@ void readLine(const Line &line)
         return;
     }
     if (home == SectionCore ? !unitSection : home != section) {
-        error(line.number, "a %s line belongs in %s, not in %s", word.c_str(),
+        error(line.number, "\"%s\" belongs in %s, not in %s", word.c_str(),
               home == SectionCore ? "a units section" : sectionName(home), sectionName(section));
         return;
     }
@@ -632,24 +645,35 @@ void readLine(const Line &line)
 // Where a missing line is reported: its section's heading, or line 1.
 int headingLine(int section) { return text->sectionLines[section] ? text->sectionLines[section] : 1; }
 
+// A section with an error of its own may hold the missing line, misspelt,
+// and a misspelt heading the missing section: only sections without errors
+// are asked for what they lack.
+bool judged(int section)
+{
+    return text->sectionErrors[section] == 0 && (text->sectionLines[section] || !text->unknownHeading);
+}
+
 void checkComplete()
 {
-    if (!text->sizeLine) {
+    errorsInSection = nullptr;
+    if (!text->sizeLine)
         error(1, "the map's size is missing (\"map W x H\" before the first section)");
+    if (!text->sizeKnown)
         return;
+    if (judged(SectionHeader)) {
+        if (!text->countriesLine)
+            error(headingLine(SectionHeader), "[header] has no countries line");
+        if (!text->unusedPairLine)
+            error(headingLine(SectionHeader), "[header] has no unused10 line");
+        for (int i = 0; i < HeaderTextFieldCount; i++)
+            if (!HeaderTextFields[i].derived && !text->headerLines[i])
+                error(headingLine(SectionHeader), "[header] has no %s line", HeaderTextFields[i].name);
     }
-    if (!text->countriesLine)
-        error(headingLine(SectionHeader), "[header] has no countries line");
-    if (!text->unusedPairLine)
-        error(headingLine(SectionHeader), "[header] has no unused10 line");
-    for (int i = 0; i < HeaderTextFieldCount; i++)
-        if (!HeaderTextFields[i].derived && !text->headerLines[i])
-            error(headingLine(SectionHeader), "[header] has no %s line", HeaderTextFields[i].name);
-    for (int i = 0; i < ResourceTextFieldCount; i++)
+    for (int i = 0; i < ResourceTextFieldCount && judged(SectionResources); i++)
         if (!text->resourceLines[i])
             error(headingLine(SectionResources), "[resources] has no %s line", ResourceTextFields[i].name);
     for (int p = 0; p < PlaneCount; p++)
-        for (int row = 0; row < text->height; row++)
+        for (int row = 0; row < text->height && judged(SectionPlanes + p); row++)
             if (!text->rowLines[p][row]) {
                 error(headingLine(SectionPlanes + p), "%s has no row %d of the map's %d", Planes[p].name, row,
                       text->height);
@@ -746,6 +770,7 @@ int ReadScenarioText(const char *bytes, size_t size, const char *fileName, FILE 
     Text whole;
     text = &whole;
     problems.clear();
+    errorsInSection = &whole.sectionErrors[SectionTop];
     clearGrid();
     mapGrid.width = mapGrid.height = 0;
     unitTable = UnitTable{};
@@ -768,7 +793,7 @@ int ReadScenarioText(const char *bytes, size_t size, const char *fileName, FILE 
         c = lineEnd + 1;
     }
     checkComplete();
-    if (text->sizeLine) {
+    if (text->sizeKnown) {
         mapGrid.width = text->width;
         mapGrid.height = text->height;
         checkMarkers(text->victory, "victory", MaxVictoryHexes);
