@@ -4,8 +4,8 @@
 #
 #   bash scripts/run-fuzz.sh TARGET|all SECONDS
 #
-# TARGET is shapes, equipment, names, map or scenario; "all" runs them side
-# by side, at most five and no more than there are cores at once. Each starts
+# TARGET is shapes, equipment, names, map, scenario or text; "all" runs them side
+# by side, at most six and no more than there are cores at once. Each starts
 # from its seeds (written by the demo writers at build time), the inputs it
 # kept from earlier runs (build-fuzz/corpus/TARGET) and the regression inputs
 # of the repository (fuzz/regressions/TARGET), which every run replays first.
@@ -16,7 +16,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build-fuzz
-all_targets=(shapes equipment names map scenario)
+all_targets=(shapes equipment names map scenario text)
 
 usage() {
     echo "usage: $0 TARGET|all SECONDS   (TARGET: ${all_targets[*]})" >&2
@@ -25,7 +25,7 @@ usage() {
 [ $# -eq 2 ] || usage
 case $1 in
 all) targets=("${all_targets[@]}") ;;
-shapes | equipment | names | map | scenario) targets=("$1") ;;
+shapes | equipment | names | map | scenario | text) targets=("$1") ;;
 *) usage ;;
 esac
 [[ $2 =~ ^[1-9][0-9]*$ ]] || usage
@@ -62,7 +62,7 @@ run_target() {
 stat_of() { sed -n "s/^stat::$2: *//p" "$build/logs/$1.log" | tail -1; }
 
 at_once=$(nproc)
-[ "$at_once" -le 5 ] || at_once=5
+[ "$at_once" -le 6 ] || at_once=6
 echo "Fuzzing ${targets[*]} for $seconds s each, $at_once at once"
 declare -A pids
 for target in "${targets[@]}"; do
