@@ -82,15 +82,11 @@ bool writeScenarioFiles(int number)
 int main(int argc, char **argv)
 {
     StartTool("thessedit-build");
-    if (argc == 2 && strcmp(argv[1], "--help") == 0) {
-        printf("%s\n%s", Usage, Help);
-        return FinishOutput(0);
-    }
+    if (argc == 2 && strcmp(argv[1], "--help") == 0)
+        return ShowHelp(Usage, Help);
     int number = 0;
-    if (argc != 3 || !ScenarioNumberArgument(argv[1], number)) {
-        fputs(Usage, stderr);
-        return ToolUsage;
-    }
+    if (argc != 3 || !ScenarioNumberArgument(argv[1], number))
+        return UsageError(Usage);
     if (int status = ReadToolData(-1))
         return status;
     std::vector<char> text;

@@ -105,7 +105,7 @@ int findScenarioFiles(ScenarioFile *files, int capacity)
         if (seen || count == capacity)
             continue;  // another spelling of one already found: the reader picks one
         files[count].number = number;
-        snprintf(files[count].name, sizeof files[count].name, "%s", name);
+        memcpy(files[count].name, name, 12);  // the 11 characters and the end
         count++;
     }
     closedir(dir);
@@ -131,14 +131,10 @@ int main(int argc, char **argv)
 {
     StartTool("thessedit-check");
     CheckRequest request;
-    if (!parseRequest(argc, argv, request)) {
-        fputs(Usage, stderr);
-        return ToolUsage;
-    }
-    if (request.help) {
-        printf("%s\n%s", Usage, Help);
-        return FinishOutput(0);
-    }
+    if (!parseRequest(argc, argv, request))
+        return UsageError(Usage);
+    if (request.help)
+        return ShowHelp(Usage, Help);
     // The game's own data first: without them no scenario can be checked.
     if (int status = ReadToolData(-1))
         return status;

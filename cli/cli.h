@@ -48,6 +48,11 @@ int ReadToolScenario(int number);
 // is reported and gives ToolOutputFailed, else status stays.
 int FinishOutput(int status);
 
+// --help: the usage and what the tool does on standard output; returns the
+// status to end with. UsageError: the usage on standard error, ToolUsage.
+int ShowHelp(const char *usage, const char *help);
+int UsageError(const char *usage);
+
 // ---- thessedit-render -------------------------------------------------------
 
 // Writes an 8-bit bitmap as an indexed PNG whose palette is EditorPalette,

@@ -21,15 +21,11 @@ static const char Help[] =
 int main(int argc, char **argv)
 {
     StartTool("thessedit-dump");
-    if (argc == 2 && strcmp(argv[1], "--help") == 0) {
-        printf("%s\n%s", Usage, Help);
-        return FinishOutput(0);
-    }
+    if (argc == 2 && strcmp(argv[1], "--help") == 0)
+        return ShowHelp(Usage, Help);
     int number = 0;
-    if (argc != 2 || !ScenarioNumberArgument(argv[1], number)) {
-        fputs(Usage, stderr);
-        return ToolUsage;
-    }
+    if (argc != 2 || !ScenarioNumberArgument(argv[1], number))
+        return UsageError(Usage);
     if (int status = ReadToolData(number))
         return status;
     DumpScenario(stdout);

@@ -87,14 +87,10 @@ int main(int argc, char **argv)
 {
     StartTool("thessedit-render");
     RenderRequest request;
-    if (!parseRequest(argc, argv, request)) {
-        fputs(Usage, stderr);
-        return ToolUsage;
-    }
-    if (request.help) {
-        printf("%s\n%s", Usage, Help);
-        return FinishOutput(0);
-    }
+    if (!parseRequest(argc, argv, request))
+        return UsageError(Usage);
+    if (request.help)
+        return ShowHelp(Usage, Help);
     if (int status = ReadToolData(request.scenario))
         return status;
 

@@ -74,3 +74,15 @@ int FinishOutput(int status)
     ToolMessage("could not write standard output: %s", errno ? strerror(errno) : "write error");
     return ToolOutputFailed;
 }
+
+int ShowHelp(const char *usage, const char *help)
+{
+    printf("%s\n%s", usage, help);
+    return FinishOutput(0);
+}
+
+int UsageError(const char *usage)
+{
+    fputs(usage, stderr);
+    return ToolUsage;
+}
