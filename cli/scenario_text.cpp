@@ -28,6 +28,7 @@ struct Problem {
     std::string text;
 };
 
+// What ReadScenarioText found in the text it reads (one text at a time).
 std::vector<Problem> problems;
 int *errorsInSection;  // where errors of the section being read are counted
 
@@ -282,7 +283,7 @@ struct Text {
     std::vector<UnitLine> units[3];
 };
 
-Text *text;
+Text *text;  // the text ReadScenarioText is reading
 
 bool once(int &seenLine, const Line &line, const char *what)
 {
