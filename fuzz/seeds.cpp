@@ -1,7 +1,10 @@
 // thessfuzzseeds FOLDER: writes the fuzzers' seed inputs into FOLDER/shapes,
 // FOLDER/equipment, FOLDER/names, FOLDER/map, FOLDER/scenario and
-// FOLDER/text: the files of the demo data set (for text, its dump), and a
-// small file of each format, which mutates faster.
+// FOLDER/text: the files of the demo data set (for text, its dump), a small
+// file of each format, which mutates faster, and the largest file of each
+// format, at and past its limits, so that the fuzzers start from every size
+// the readers must handle.
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
@@ -22,6 +25,37 @@ static std::vector<bool> airLayers(const std::vector<uint8_t> &equipment)
     for (size_t i = 0; i < count && 2 + 50 * i + 34 < equipment.size(); i++)
         layers.push_back(equipment[2 + 50 * i + 34] != 0);
     return layers;
+}
+
+// The shape file with a gap of zeros between its offset table and its
+// images: they lie past the reader's 1 MiB window, which it then reads a
+// window at a time, and one of them straddles the window's edge.
+static std::vector<uint8_t> imagesMovedBy(std::vector<uint8_t> shapes, size_t gap)
+{
+    if (shapes.size() < 8)
+        return {};
+    auto get32 = [&](size_t at) {
+        return uint32_t(shapes[at] | shapes[at + 1] << 8 | shapes[at + 2] << 16 | uint32_t(shapes[at + 3]) << 24);
+    };
+    size_t count = get32(4);
+    size_t tableEnd = 8 + 8 * count;
+    if (tableEnd > shapes.size())
+        return {};
+    for (size_t i = 0; i < count; i++) {
+        uint32_t offset = get32(8 + 8 * i) + uint32_t(gap);
+        for (int b = 0; b < 4; b++)
+            shapes[8 + 8 * i + b] = uint8_t(offset >> (8 * b));
+    }
+    shapes.insert(shapes.begin() + std::ptrdiff_t(tableEnd), gap, 0);
+    return shapes;
+}
+
+// A scenario file one byte past the largest the reader takes (5000 bytes
+// and more are refused).
+static std::vector<uint8_t> pastScenarioLimit(std::vector<uint8_t> scenario)
+{
+    scenario.resize(5001, 0);
+    return scenario;
 }
 
 static demo::ShapeImage smallImage(int left, int top, int bottom, std::vector<uint8_t> codes)
@@ -60,12 +94,12 @@ static demo::Scenario smallScenario()
     return s;
 }
 
-// The demo scenario's text, as thessedit-dump writes it.
-static std::vector<uint8_t> demoText(const std::string &demoFolder)
+// Scenario 1 of a data set's folder as text, as thessedit-dump writes it.
+static std::vector<uint8_t> dumpText(const std::string &folder)
 {
     std::vector<uint8_t> text;
     char previous[4096];
-    if (!getcwd(previous, sizeof previous) || chdir(demoFolder.c_str()) != 0)
+    if (!getcwd(previous, sizeof previous) || chdir(folder.c_str()) != 0)
         return text;
     if (ReadDataFiles("1") == 0) {
         FILE *out = fopen("demo.txt", "wb");
@@ -111,14 +145,18 @@ int main(int argc, char **argv)
         return 2;
     }
     std::string top = argv[1];
-    std::string demoFolder = top + "/demo-data";
+    std::string demoFolder = top + "/demo-data", largestFolder = top + "/largest-data";
     mkdir(top.c_str(), 0777);
     mkdir(demoFolder.c_str(), 0777);
-    if (!demo::writeDemoData(demoFolder)) {
-        fprintf(stderr, "could not write the demo data into %s\n", demoFolder.c_str());
+    mkdir(largestFolder.c_str(), 0777);
+    if (!demo::writeDemoData(demoFolder) || !demo::writeLargestData(largestFolder)) {
+        fprintf(stderr, "could not write the demo data sets into %s\n", top.c_str());
         return 1;
     }
     auto demoFile = [&](const char *name) { return readBytes(demoFolder + "/" + name); };
+    auto largestFile = [&](const char *name) { return readBytes(largestFolder + "/" + name); };
+    std::vector<uint8_t> largestScenario = largestFile("Game001.scn");
+    std::vector<bool> largestLayers = airLayers(largestFile("thesequp.eqp"));
 
     struct Seed {
         const char *target;
@@ -130,19 +168,26 @@ int main(int argc, char **argv)
         {"shapes", "tacmap", demoFile("tacmap.shp")},
         {"shapes", "tacicons", demoFile("tacicons.shp")},
         {"shapes", "flags", demoFile("flags.shp")},
+        {"shapes", "past-window", imagesMovedBy(largestFile("tacicons.shp"), 600 * 1024)},
         {"shapes", "small",
          demo::shapeFileBytes({smallImage(2, 0, 1, {4, 7, 1, 3, 5, 0, 9, 0, 6, 8, 0}),
                                smallImage(-4, -2, 3, {5, 1, 2, 3, 0, 1, 9, 0, 254, 4, 0, 2})})},
         {"equipment", "demo", demoFile("thesequp.eqp")},
+        {"equipment", "largest", largestFile("thesequp.eqp")},
         {"equipment", "small", demo::equipmentFileBytes(std::vector<demo::Equipment>(3))},
         {"names", "demo", demoFile("Mapnames.str")},
+        {"names", "largest", largestFile("Mapnames.str")},
         {"names", "small", demo::hexNameFileBytes({"Alpha", "Twenty characters!!!", "", "Omega"})},
         {"map", "demo", mapInput(demoFile("Map01.set"), demoFile("Map01.stm"))},
+        {"map", "largest", mapInput(largestFile("Map01.set"), largestFile("Map01.stm"))},
         {"map", "small", mapInput(demo::mapSetBytes(map, 0), demo::mapStmBytes(map))},
         {"scenario", "demo",
          scenarioInput(40, 30, airLayers(demoFile("thesequp.eqp")), demoFile("Game001.scn"))},
+        {"scenario", "largest", scenarioInput(71, 54, largestLayers, largestScenario)},
+        {"scenario", "past-limit", scenarioInput(71, 54, largestLayers, pastScenarioLimit(largestScenario))},
         {"scenario", "small", scenarioInput(3, 2, {false, false, true}, demo::scenarioFileBytes(smallScenario()))},
-        {"text", "demo", demoText(demoFolder)},
+        {"text", "demo", dumpText(demoFolder)},
+        {"text", "largest", dumpText(largestFolder)},
         {"text", "small", smallText()},
     };
     bool ok = true;
