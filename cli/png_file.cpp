@@ -1,16 +1,14 @@
 // The map picture as a PNG file: an indexed image in the editor's palette,
-// encoded in memory and written whole through a temporary file beside the
-// target that then replaces it.
+// encoded in memory and written with the platform's safe writing.
 #include "cli/cli.h"
 
 #include <allegro.h>
-#include <cstdint>
 #include <png.h>
 #include <vector>
 #include <zlib.h>
 
-#include "shell/shell.h"
 #include "platform/platform.h"
+#include "shell/shell.h"
 
 namespace {
 
@@ -21,7 +19,6 @@ png_byte screenComponent(unsigned char v)
     return png_byte(v << 2 | v >> 4);
 }
 
-// The encoder's output collects in memory; the file is written whole.
 void appendBytes(png_structp png, png_bytep data, png_size_t length)
 {
     auto *bytes = static_cast<std::vector<uint8_t> *>(png_get_io_ptr(png));
@@ -67,8 +64,10 @@ bool encodePng(std::vector<uint8_t> &bytes, BITMAP *picture)
 
 bool WritePng(const char *path, BITMAP *picture)
 {
-    if (!path || !*path || !picture || bitmap_color_depth(picture) != 8)
+    if (!picture || bitmap_color_depth(picture) != 8)
         return false;
     std::vector<uint8_t> bytes;
-    return encodePng(bytes, picture) && writeFileReplacing(path, bytes.data(), bytes.size());
+    if (!encodePng(bytes, picture))
+        return false;
+    return writeOutputFile(path, bytes.data(), bytes.size());
 }

@@ -1,26 +1,67 @@
 // Opening and replacing the game's files on Windows, where the file system
 // itself matches names without regard to letter case: saving through a
 // temporary file beside the old one, which replaces it only once it is
-// wholly written and flushed, and, in a folder where no file may be made, by
-// rewriting the file in place with its old bytes kept to put back.
+// wholly written and flushed (MoveFileEx), and, in a folder where no file
+// may be made, by rewriting the file in place with its old bytes kept to put
+// back. The same writing serves the tools' outputs (any path, never one
+// that is not a regular file) and groups of files replaced all or none;
+// every failure keeps its reason in the same words as on Linux.
 #include "platform/platform.h"
 
+#include <cerrno>
 #include <cstring>
 #include <vector>
+
 // windows.h has a BITMAP of its own, which the library's would clash with.
 #define BITMAP WINDOWS_BITMAP
 #include <windows.h>
 #undef BITMAP
 
 static int failingWrites = 0;
+static int writesBeforeFailing = 0;
 
-void failNextGameFileWrites(int count) { failingWrites = count; }
+void failNextGameFileWrites(int count, int skip)
+{
+    failingWrites = count;
+    writesBeforeFailing = skip;
+}
+
+static char failureReason[160];
+
+const char *fileFailureReason() { return failureReason; }
+
+static bool failBecause(const char *reason)
+{
+    snprintf(failureReason, sizeof failureReason, "%.*s", int(sizeof failureReason - 1), reason);
+    return false;
+}
+
+// The system's reason for the last failed call, as the C library words it
+// on Linux ("Permission denied", "No such file or directory").
+static bool failWithLastError()
+{
+    DWORD error = GetLastError();
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return failBecause(strerror(ENOENT));
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT: return failBecause(strerror(EACCES));
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return failBecause(strerror(ENOSPC));
+    case ERROR_FILENAME_EXCED_RANGE: return failBecause(strerror(ENAMETOOLONG));
+    default: break;
+    }
+    char words[128] = "";
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, words,
+                   sizeof words, nullptr);
+    words[strcspn(words, "\r\n.")] = '\0';
+    return failBecause(words[0] ? words : "the system refused");
+}
 
 // A game file's name is a plain name in the current folder.
-static bool plainName(const char *name)
-{
-    return name && *name && !strpbrk(name, "/\\:*?\"<>|");
-}
+static bool plainName(const char *name) { return name && *name && !strpbrk(name, "/\\:*?\"<>|"); }
 
 bool findGameFile(const char *name, char *found, size_t foundSize)
 {
@@ -40,8 +81,10 @@ bool findGameFile(const char *name, char *found, size_t foundSize)
 FILE *openGameFile(const char *name)
 {
     char found[MAX_PATH];
-    if (!findGameFile(name, found, sizeof found))
+    if (!findGameFile(name, found, sizeof found)) {
+        errno = ENOENT;
         return nullptr;
+    }
     return fopen(found, "rb");
 }
 
@@ -60,9 +103,12 @@ static bool writeAll(HANDLE file, const uint8_t *data, size_t size)
 // A test may ask for a failure: then only half of the bytes are written.
 static bool writeAllOrFailOnRequest(HANDLE file, const uint8_t *data, size_t size)
 {
-    if (failingWrites > 0) {
+    if (failingWrites > 0 && writesBeforeFailing > 0)
+        writesBeforeFailing--;
+    else if (failingWrites > 0) {
         failingWrites--;
         writeAll(file, data, size / 2);
+        SetLastError(ERROR_WRITE_FAULT);
         return false;
     }
     return writeAll(file, data, size);
@@ -79,6 +125,60 @@ static bool readAll(HANDLE file, std::vector<uint8_t> &bytes)
             return true;
         bytes.insert(bytes.end(), buffer, buffer + got);
     }
+}
+
+// Where a save goes, and whether there is a file there already.
+struct SaveTarget {
+    char path[MAX_PATH];
+    char folder[MAX_PATH];  // with its separator, "" for the current folder
+    bool exists;
+};
+
+static void splitPath(SaveTarget &target)
+{
+    const char *slash = strrchr(target.path, '\\');
+    const char *forward = strrchr(target.path, '/');
+    if (!slash || (forward && forward > slash))
+        slash = forward;
+    snprintf(target.folder, sizeof target.folder, "%.*s", slash ? int(slash - target.path + 1) : 0, target.path);
+}
+
+// The file at path as a save target: an existing one must be a regular file
+// not marked read-only (that is what the user meant, as the write bits are
+// on Linux).
+static bool targetAtPath(const char *path, SaveTarget &target)
+{
+    if (snprintf(target.path, sizeof target.path, "%s", path) >= int(sizeof target.path))
+        return failBecause(strerror(ENAMETOOLONG));
+    splitPath(target);
+    if (!target.path[strlen(target.folder)])
+        return failBecause("names a folder, not a file");
+    DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND)
+            return failWithLastError();
+        target.exists = false;
+        return true;
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return failBecause("a directory, not a regular file");
+    if (attributes & FILE_ATTRIBUTE_DEVICE)
+        return failBecause("a device, not a regular file");
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        return failBecause(strerror(EACCES));
+    target.exists = true;
+    return true;
+}
+
+// A game file: the file of that name in the current folder, of whatever
+// spelling, or a new one of this spelling.
+static bool findSaveTarget(const char *name, SaveTarget &target)
+{
+    if (!plainName(name))
+        return failBecause("not a game file's name");
+    char found[MAX_PATH];
+    return targetAtPath(findGameFile(name, found, sizeof found) ? found : name, target);
 }
 
 // Makes the open file hold exactly these bytes, on disk.
@@ -98,87 +198,162 @@ static bool rewriteInPlace(const char *path, const uint8_t *data, size_t size)
     HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                               nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        return false;
+        return failWithLastError();
     std::vector<uint8_t> old;
-    bool ok = readAll(file, old);
-    if (ok) {
-        ok = writeWholeFile(file, data, size, true);
-        if (!ok)
-            writeWholeFile(file, old.data(), old.size(), false);
+    bool ok = readAll(file, old) || failWithLastError();
+    if (ok && !writeWholeFile(file, data, size, true)) {
+        ok = failWithLastError();
+        writeWholeFile(file, old.data(), old.size(), false);
     }
-    if (!CloseHandle(file))
-        ok = false;
+    if (!CloseHandle(file) && ok)
+        ok = failWithLastError();
     return ok;
 }
 
-// The folder part of path, with its separator ("" for a plain name).
-static void folderOf(const char *path, char *folder, size_t size)
-{
-    const char *slash = strrchr(path, '\\');
-    const char *forward = strrchr(path, '/');
-    if (!slash || (forward && forward > slash))
-        slash = forward;
-    snprintf(folder, size, "%.*s", slash ? int(slash - path + 1) : 0, path);
-}
+// A save made ready: the new bytes complete on disk in a temporary file
+// beside the target, or, where the folder takes no new file, kept to be
+// written over the target in place.
+struct PreparedSave {
+    SaveTarget target;
+    char temporary[MAX_PATH + 32];
+    bool inPlace;
+    const uint8_t *data;
+    size_t size;
+};
 
-// Writes the bytes to a new temporary file beside path and puts it in place
-// of path. False when it could not be done; locked is then set when the
-// folder let no file be made at all.
-static bool replaceThroughTemporary(const char *path, const uint8_t *data, size_t size, bool &locked)
+// A new file beside the target, named after it and this process.
+static HANDLE createTemporary(PreparedSave &save)
 {
-    locked = false;
-    char folder[MAX_PATH], temporary[MAX_PATH + 32];
-    folderOf(path, folder, sizeof folder);
+    const char *base = save.target.path + strlen(save.target.folder);
     HANDLE file = INVALID_HANDLE_VALUE;
     for (unsigned attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; attempt++) {
-        snprintf(temporary, sizeof temporary, "%s~%s.%lu.%u.tmp", folder, path + strlen(folder),
+        snprintf(save.temporary, sizeof save.temporary, "%s~%s.%lu.%u.tmp", save.target.folder, base,
                  GetCurrentProcessId(), attempt);
-        file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        file = CreateFileA(save.temporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
             break;
     }
+    return file;
+}
+
+static bool prepareSave(PreparedSave &save, const uint8_t *data, size_t size)
+{
+    save.data = data;
+    save.size = size;
+    save.inPlace = false;
+    HANDLE file = createTemporary(save);
     if (file == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
-        locked = error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT;
-        return false;
+        bool locked = error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT;
+        save.inPlace = locked && save.target.exists;
+        return save.inPlace || failWithLastError();
     }
-    bool ok = writeAllOrFailOnRequest(file, data, size) && FlushFileBuffers(file);
-    if (!CloseHandle(file))
-        ok = false;
-    if (ok)
-        ok = MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    bool ok = (writeAllOrFailOnRequest(file, data, size) && FlushFileBuffers(file)) || failWithLastError();
+    if (!CloseHandle(file) && ok)
+        ok = failWithLastError();
     if (!ok)
-        DeleteFileA(temporary);
+        DeleteFileA(save.temporary);
     return ok;
 }
 
-// A file marked read-only is not replaced: that is what the user meant.
-static bool readOnly(const char *path)
+// Puts the prepared bytes in place of the target.
+static bool commitSave(PreparedSave &save)
 {
-    DWORD attributes = GetFileAttributesA(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+    if (save.inPlace)
+        return rewriteInPlace(save.target.path, save.data, save.size);
+    if (!MoveFileExA(save.temporary, save.target.path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        failWithLastError();
+        DeleteFileA(save.temporary);
+        return false;
+    }
+    return true;
+}
+
+static void discardSave(const PreparedSave &save)
+{
+    if (!save.inPlace)
+        DeleteFileA(save.temporary);
+}
+
+static bool saveTo(PreparedSave &save, const uint8_t *data, size_t size)
+{
+    return prepareSave(save, data, size) && commitSave(save);
 }
 
 bool writeGameFile(const char *name, const uint8_t *data, size_t size)
 {
-    if (!plainName(name))
-        return false;
-    char target[MAX_PATH];
-    bool exists = findGameFile(name, target, sizeof target);
-    if (!exists)
-        snprintf(target, sizeof target, "%s", name);
-    else if (readOnly(target))
-        return false;
-    bool locked;
-    if (replaceThroughTemporary(target, data, size, locked))
-        return true;
-    return locked && exists && rewriteInPlace(target, data, size);
+    PreparedSave save;
+    return findSaveTarget(name, save.target) && saveTo(save, data, size);
 }
 
-bool writeFileReplacing(const char *path, const uint8_t *data, size_t size)
+bool writeOutputFile(const char *path, const uint8_t *data, size_t size)
 {
-    if (!path || !*path || readOnly(path))
-        return false;
-    bool locked;
-    return replaceThroughTemporary(path, data, size, locked);
+    if (!path || !*path)
+        return failBecause("no file name");
+    PreparedSave save;
+    return targetAtPath(path, save.target) && saveTo(save, data, size);
+}
+
+// The bytes a file of the group had before, to put back when a later file
+// of the group cannot be replaced.
+static bool keepOldBytes(const SaveTarget &target, std::vector<uint8_t> &old)
+{
+    if (!target.exists)
+        return true;
+    HANDLE file = CreateFileA(target.path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return failWithLastError();
+    bool ok = readAll(file, old) || failWithLastError();
+    CloseHandle(file);
+    return ok;
+}
+
+static void putBack(PreparedSave &save, const std::vector<uint8_t> &old)
+{
+    if (!save.target.exists) {
+        DeleteFileA(save.target.path);
+        return;
+    }
+    PreparedSave undo;
+    undo.target = save.target;
+    saveTo(undo, old.data(), old.size());
+}
+
+// The reason of the failure, with the name of the file it concerns first.
+static bool failFor(const char *name)
+{
+    char reason[sizeof failureReason + 64];
+    snprintf(reason, sizeof reason, "%s: %s", name, failureReason);
+    return failBecause(reason);
+}
+
+bool writeGameFileGroup(const GameFileBytes *files, int count)
+{
+    enum { MaxGroup = 8 };
+    if (count < 0 || count > MaxGroup)
+        return failBecause("too many files at once");
+    PreparedSave saves[MaxGroup];
+    std::vector<uint8_t> old[MaxGroup];
+    for (int i = 0; i < count; i++) {
+        bool ready = findSaveTarget(files[i].name, saves[i].target) && keepOldBytes(saves[i].target, old[i]) &&
+                     prepareSave(saves[i], files[i].data, files[i].size);
+        if (ready)
+            continue;
+        for (int j = 0; j < i; j++)
+            discardSave(saves[j]);
+        return failFor(files[i].name);
+    }
+    for (int i = 0; i < count; i++) {
+        if (commitSave(saves[i]))
+            continue;
+        char reason[sizeof failureReason + 64];
+        snprintf(reason, sizeof reason, "%s: %s", files[i].name, failureReason);
+        for (int j = i + 1; j < count; j++)
+            discardSave(saves[j]);
+        for (int j = 0; j < i; j++)
+            putBack(saves[j], old[j]);
+        return failBecause(reason);
+    }
+    return true;
 }

@@ -11,6 +11,7 @@
 
 #include <atomic>
 
+#include "dialogs/dialogs.h"
 #include "model/model.h"
 #include "platform/platform.h"
 #include "tools/tools.h"
@@ -51,7 +52,34 @@ void RedoLastEdit()
     showUndoneOrRedone();
 }
 
+void NewMapFromForm()
+{
+    endTilePicking();
+    RunModalDialog(NumberFormDialog, StartNewMapForm());
+    int width, height;
+    if (NewMapFormResult(width, height))
+        MakeNewMap(width, height);
+    RedrawMainScreen();  // also where the form was
+}
+
+void MapSizeFromForm()
+{
+    endTilePicking();
+    if (mapColumns() == 0 || mapRows() == 0) {
+        setStatusText("No map to resize:\nCtrl+N makes a new one");
+        RedrawStatusBox();
+        return;
+    }
+    RunModalDialog(NumberFormDialog, StartMapSizeForm());
+    MapResize change;
+    if (MapSizeFormResult(change))
+        ResizeLoadedMap(change);
+    RedrawMainScreen();
+}
+
 static RoundResult undoKey() { UndoLastEdit(); return RoundBusy; }
+static RoundResult newMapKey() { NewMapFromForm(); return RoundBusy; }
+static RoundResult mapSizeKey() { MapSizeFromForm(); return RoundBusy; }
 static RoundResult redoKey() { RedoLastEdit(); return RoundBusy; }
 static RoundResult closeKey() { return RoundClose; }
 
@@ -104,6 +132,8 @@ const KeyHelp MainScreenKeyHelp[] = {
     {"Shift+Wheel", "scroll the map two columns a notch"},
     {"Ctrl+Z", "undo the last edit"},
     {"Ctrl+Y, Ctrl+Shift+Z", "redo"},
+    {"Ctrl+N", "a new map of a typed size, in the terrain brush"},
+    {"Ctrl+M", "resize the map: add or remove hexes at any edge"},
     {"Ctrl+S", "SAVE (scenario 0)"},
     {"F1", "this list of keys"},
     {"Esc", "end the editor (as EXIT)"},
@@ -128,6 +158,8 @@ const KeyBinding Bindings[] = {
     {KEY_Z, Ctrl, undoKey},
     {KEY_Y, Ctrl, redoKey},
     {KEY_Z, Ctrl | Shift, redoKey},
+    {KEY_N, Ctrl, newMapKey},
+    {KEY_M, Ctrl, mapSizeKey},
     {KEY_LEFT, 0, scrollLeft},
     {KEY_RIGHT, 0, scrollRight},
     {KEY_UP, 0, scrollUp},

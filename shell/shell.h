@@ -19,6 +19,9 @@ int RunEditor(int argc, char **argv);
 // its map and scenario. Returns 0 or the status the process ends with; the
 // readers and the map step have printed their messages.
 int ReadDataFiles(const char *scenarioArgument);
+// Step 6 for a number: its map, then its scenario, with start-up's messages,
+// into a grid and unit table as start-up finds them (empty).
+int ReadMapAndScenario(int number);
 
 // The bitmaps start-up makes (each creates and draws its bitmap).
 BITMAP *MakeCursorSprite();
@@ -74,8 +77,12 @@ extern const int MainScreenKeyHelpCount;
 // map and in the status box at once.
 void UndoLastEdit();
 void RedoLastEdit();
+// What Ctrl+N and Ctrl+M do: the New map or Map size form, and on its Done
+// the new map or the resize, shown at once.
+void NewMapFromForm();
+void MapSizeFromForm();
 
-// How UNIT, SCEN and TERR run their modal dialogs: RunDialog
+// How UNIT, SCEN, TERR and the forms of the keys run their modal dialogs: RunDialog
 // (platform/platform.h) unless a test puts its own runner here.
 extern int (*RunModalDialog)(DIALOG *dialog, int focusObject);
 // How start-up runs the main screen: RunDialog unless a program that

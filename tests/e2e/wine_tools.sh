@@ -4,7 +4,10 @@
 # thessedit-dump writes the same text, thessedit-check the same lines with
 # the same status, thessedit-render pictures of the same size, palette and
 # pixels; a scenario that cannot be read gives the same message and status;
-# a picture written over a read-only file fails and leaves it as it was.
+# thessedit-build makes the same files from the text (with Windows' line
+# ends under wine);
+# a picture written over a read-only file fails as on Linux, with the same
+# message, and leaves the file as it was.
 #   bash tests/e2e/wine_tools.sh LINUX_BUILD WINDOWS_BUILD
 set -euo pipefail
 linux=$(cd "${1:?usage: $0 LINUX_BUILD WINDOWS_BUILD}" && pwd)
@@ -100,10 +103,21 @@ cd "$work/demo"
 both missing thessedit-dump 7
 note "a scenario that cannot be read: the same message and status"
 
+# The text back to files: under wine from the text as a Windows editor
+# saves it (lines ending in CR LF), on Linux from the dump as it is.
+"$linux/thessedit-dump" 1 >scenario.txt
+sed 's/$/\r/' scenario.txt >scenario-crlf.txt
+"$linux/thessedit-build" 5 scenario.txt >/dev/null 2>&1 || fail "thessedit-build failed on Linux"
+mkdir built-linux && mv Game005.scn Map05.set Map05.stm built-linux/
+wine "$windows/thessedit-build.exe" 5 scenario-crlf.txt >/dev/null 2>&1 || fail "thessedit-build failed under wine"
+for file in Game005.scn Map05.set Map05.stm; do
+    cmp -s "built-linux/$file" "$file" || fail "$file built under wine differs from the Linux build's"
+done
+note "the dump's text, with CR LF line ends, builds under wine the files it builds on Linux"
+
 printf 'old picture' >"$work/demo/locked.png"
 chmod 444 "$work/demo/locked.png"
-if wine "$windows/thessedit-render.exe" 1 locked.png >/dev/null 2>&1; then
-    fail "thessedit-render replaced a read-only picture under wine"
-fi
+both locked thessedit-render 1 locked.png
+grep -q 'locked.png: Permission denied' "$work/locked.windows" || fail "no reason given: $(cat "$work/locked.windows")"
 [ "$(cat "$work/demo/locked.png")" = "old picture" ] || fail "the read-only picture was changed"
-note "a read-only picture is not replaced"
+note "a read-only picture is not replaced, with the same message as on Linux"
