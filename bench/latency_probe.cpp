@@ -289,12 +289,15 @@ Point buttonAt(int top) { return {612, top + 7}; }
 const int VictButtonTop = 210, UnitButtonTop = 370, ScenButtonTop = 390, TerrButtonTop = 250;
 
 // How long a hand holds a click: 80 to 120 ms, varied so that the release
-// meets the library's 10 ms input rounds at any point of theirs.
-double holdMs()
+// meets the library's 10 ms input rounds at any point of theirs. A window
+// under wine (one with a corner given) gets 200 to 240 ms: wine's drawing
+// through OpenGL on a virtual screen takes tens of milliseconds a picture,
+// and a button let go while the editor draws is not seen held.
+double holdMs(const Editor &e)
 {
     static unsigned seed = 12345;
     seed = seed * 1103515245u + 12345u;
-    return 80 + (seed >> 16) % 41;
+    return (e.left || e.top ? 200 : 80) + (seed >> 16) % 41;
 }
 
 void click(Editor &e, Point p)
@@ -302,7 +305,7 @@ void click(Editor &e, Point p)
     moveTo(e, p.x, p.y);
     pauseMs(RestMs);
     button(e, true);
-    pauseMs(holdMs());
+    pauseMs(holdMs(e));
     button(e, false);
     pauseMs(500);
 }
@@ -331,7 +334,7 @@ void clickHex(Editor &e, int i)
     pauseMs(RestMs);
     Area outline = outlineRow(column, row);
     Watch w{{StatusBoxArea}};
-    w.releaseAtMs = holdMs();
+    w.releaseAtMs = holdMs(e);
     double start = nowMs();
     button(e, true);
     record(e, ClickOutline, waitForOutline(e, outline, start));
@@ -390,9 +393,9 @@ void dialogStep(Editor &e, Point at, Kind kind, const std::vector<Area> &areas)
     double start = nowMs();
     button(e, true);
     if (kind == DialogOpen) {
-        w.releaseAtMs = holdMs();
+        w.releaseAtMs = holdMs(e);
     } else {
-        pauseMs(holdMs());
+        pauseMs(holdMs(e));
         start = nowMs();
         button(e, false);
     }

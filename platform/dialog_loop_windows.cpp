@@ -11,11 +11,10 @@
 // it wakes the moment something happens and not before (and at the latest
 // after LongestWaitMs, a safety net).
 //
-// Drawing on the screen of the library's DirectDraw window driver reaches
-// the window when the screen is released after each drawing call, so only
-// the enlarged screen and the pointer are left to bring up to date after an
-// update: the library's timer moves the pointer up to 10 ms after the mouse
-// moved, and the loop draws it where the mouse is at once.
+// The widgets draw in memory (see scaled_screen.cpp), and what changed
+// reaches the window in one copy after each update; the library's timer
+// moves the pointer up to 10 ms after the mouse moved, and the loop draws
+// it where the mouse is at once.
 #include "platform/platform.h"
 
 #include <allegro.h>
@@ -29,9 +28,24 @@ HANDLE inputEvent = nullptr;
 DWORD loopThread = 0;
 int (*libraryMouseButtons)() = nullptr;
 
+// The editor's own callbacks (the wheel, keys), called before ours.
+void (*editorMouseCallback)(int flags) = nullptr;
+void (*editorKeyCallback)(int scancode) = nullptr;
+
 // The library calls these on its input thread as input arrives.
-void inputArrived(int) { SetEvent(inputEvent); }
-void keyArrived(int) { SetEvent(inputEvent); }
+void inputArrived(int flags)
+{
+    if (editorMouseCallback)
+        editorMouseCallback(flags);
+    SetEvent(inputEvent);
+}
+
+void keyArrived(int scancode)
+{
+    if (editorKeyCallback)
+        editorKeyCallback(scancode);
+    SetEvent(inputEvent);
+}
 
 struct InputState {
     int x, y, z, buttons;
@@ -78,15 +92,21 @@ int mouseButtonsNow()
     return libraryMouseButtons();
 }
 
-// The callbacks are the library's own single slots; the editor uses
-// neither, so the loop takes them while it runs (a nested dialog finds them
-// in place already).
+// The callbacks are the library's single slots: the loop takes them while
+// it runs and calls the editor's own from its own (a nested dialog finds
+// them in place already).
 void listenForInput()
 {
     if (!inputEvent)
         inputEvent = CreateEvent(nullptr, FALSE, FALSE, nullptr);
-    mouse_callback = inputArrived;
-    keyboard_lowlevel_callback = keyArrived;
+    if (mouse_callback != inputArrived) {
+        editorMouseCallback = mouse_callback;
+        mouse_callback = inputArrived;
+    }
+    if (keyboard_lowlevel_callback != keyArrived) {
+        editorKeyCallback = keyboard_lowlevel_callback;
+        keyboard_lowlevel_callback = keyArrived;
+    }
 }
 
 // Sleeps until the input thread reports something. An event that came

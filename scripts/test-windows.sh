@@ -2,9 +2,10 @@
 # The Windows build's tests under wine, against the Linux build in BUILD
 # (built before, with its thessedit, thessdemo and tools):
 #
-#   bash scripts/test-windows.sh BUILD
+#   bash scripts/test-windows.sh BUILD [--built]
 #
-# Builds the zip (scripts/build-windows.sh --tests), makes a wine prefix of
+# Builds the zip (scripts/build-windows.sh --tests; --built: it was just
+# built, as scripts/run-tests.sh does beside the Linux tests), makes a wine prefix of
 # its own in the cache once, and runs, each on its own X screen: the
 # start-up failures of the console test replayed with thessedit.exe, the
 # editor's session of real clicks against the Linux editor's (pictures and
@@ -16,7 +17,7 @@ linux=$(cd "${1:?usage: $0 LINUX_BUILD}" && pwd)
 windows=$top/build-win64
 cache=${THESS_WIN64_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/thessedit-win64}
 
-bash "$top/scripts/build-windows.sh" --tests
+[ "${2:-}" = --built ] || bash "$top/scripts/build-windows.sh" --tests
 if ! command -v wine >/dev/null; then
     echo "SKIPPED: the Windows build's tests need wine, which could not be installed here."
     exit 0
