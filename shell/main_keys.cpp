@@ -4,8 +4,8 @@
 // modifiers held at the press; the main screen's round then acts on them one
 // by one, before the dialog manager's update. Keys that the dialog manager
 // itself would take (Esc closes, the arrows move the focus) reach the
-// editor this way too. The round also closes the edit step of a click or a
-// drag once the mouse buttons are up again.
+// editor this way too. The round also ends a press on the map, and the
+// edit step of its click or drag, once the mouse buttons are up again.
 #include "shell/shell.h"
 
 #include <atomic>
@@ -52,7 +52,29 @@ void RedoLastEdit()
 
 static RoundResult undoKey() { UndoLastEdit(); return RoundBusy; }
 static RoundResult redoKey() { RedoLastEdit(); return RoundBusy; }
-static RoundResult closeKey() { return RoundClose; }
+
+static RoundResult closeKey()
+{
+    // With a selection, Esc only lets it go.
+    if (ClearSelection())
+        return RoundBusy;
+    return RoundClose;
+}
+
+static RoundResult brushKey1() { SetBrushSize(1); return RoundBusy; }
+static RoundResult brushKey2() { SetBrushSize(2); return RoundBusy; }
+static RoundResult brushKey3() { SetBrushSize(3); return RoundBusy; }
+
+// The selection and the copy work on the map itself, never on the tile set.
+static RoundResult copyKey() { endTilePicking(); CopySelection(); return RoundBusy; }
+static RoundResult cutKey() { endTilePicking(); CutSelection(); return RoundBusy; }
+static RoundResult deleteKey() { endTilePicking(); DeleteSelectedUnits(); return RoundBusy; }
+static RoundResult pasteKey()
+{
+    endTilePicking();
+    PasteAtPointer(gui_mouse_x(), gui_mouse_y());
+    return RoundBusy;
+}
 
 // ---- the keys table -----------------------------------------------------------
 
@@ -64,7 +86,14 @@ const KeyHelp MainScreenKeyHelp[] = {
     {"Right click, drag", "the tool's other action"},
     {"Ctrl+Z", "undo the last edit"},
     {"Ctrl+Y, Ctrl+Shift+Z", "redo"},
-    {"Esc", "end the editor (as EXIT)"},
+    {"Shift+click", "fill: the click on every hex of the connected region alike (TERR, OWNER, NEUT)"},
+    {"1, 2, 3", "brush of 1, 7 or 19 hexes for clicks and drags (TERR, OWNER, NEUT)"},
+    {"Ctrl+click, Ctrl+drag", "select a rectangle of hexes"},
+    {"Ctrl+C", "copy the selected hexes with their markers and units"},
+    {"Ctrl+X", "cut: copy, then take units, markers and owners off the selection"},
+    {"Ctrl+V", "paste the copy, its top-left hex at the pointer"},
+    {"Delete", "remove the units of the selection"},
+    {"Esc", "clear the selection; without one, end the editor (as EXIT)"},
 };
 const int MainScreenKeyHelpCount = int(sizeof MainScreenKeyHelp / sizeof MainScreenKeyHelp[0]);
 
@@ -87,6 +116,13 @@ const KeyBinding Bindings[] = {
     {KEY_Y, Ctrl, redoKey},
     {KEY_Z, Ctrl | Shift, redoKey},
     {KEY_ESC, 0, closeKey},
+    {KEY_1, 0, brushKey1},
+    {KEY_2, 0, brushKey2},
+    {KEY_3, 0, brushKey3},
+    {KEY_C, Ctrl, copyKey},
+    {KEY_X, Ctrl, cutKey},
+    {KEY_V, Ctrl, pasteKey},
+    {KEY_DEL, 0, deleteKey},
 };
 
 const KeyBinding *bindingOf(int scancode, int shifts)
@@ -146,7 +182,7 @@ void ForgetMainScreenKeys() { queueHead.store(queueTail.load()); }
 RoundResult MainScreenRound()
 {
     if (!gui_mouse_b())
-        EndEditStep();
+        EndMapPress();
     RoundResult result = RoundIdle;
     while (const KeyBinding *binding = nextQueuedKey()) {
         result = binding->act();
