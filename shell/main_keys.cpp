@@ -65,16 +65,23 @@ static RoundResult brushKey1() { SetBrushSize(1); return RoundBusy; }
 static RoundResult brushKey2() { SetBrushSize(2); return RoundBusy; }
 static RoundResult brushKey3() { SetBrushSize(3); return RoundBusy; }
 
-// The selection and the copy work on the map itself, never on the tile set.
-static RoundResult copyKey() { endTilePicking(); CopySelection(); return RoundBusy; }
-static RoundResult cutKey() { endTilePicking(); CutSelection(); return RoundBusy; }
-static RoundResult deleteKey() { endTilePicking(); DeleteSelectedUnits(); return RoundBusy; }
-static RoundResult pasteKey()
+// The selection and the copy work on the map itself, never on the tile set;
+// the screen shows the map back and TILES let go.
+static RoundResult onTheMap(void (*act)())
 {
+    bool tileSetLaid = TilePickBackup.held;
     endTilePicking();
-    PasteAtPointer(gui_mouse_x(), gui_mouse_y());
+    act();
+    if (tileSetLaid)
+        RedrawMainScreen();
     return RoundBusy;
 }
+
+static void pasteAtPointer() { PasteAtPointer(gui_mouse_x(), gui_mouse_y()); }
+static RoundResult copyKey() { return onTheMap(CopySelection); }
+static RoundResult cutKey() { return onTheMap(CutSelection); }
+static RoundResult deleteKey() { return onTheMap(DeleteSelectedUnits); }
+static RoundResult pasteKey() { return onTheMap(pasteAtPointer); }
 
 // ---- the keys table -----------------------------------------------------------
 

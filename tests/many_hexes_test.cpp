@@ -659,6 +659,22 @@ TEST_F(CopyAndPaste, APasteKeepsTheCopysColumnParityOnThePointersSide)
     EXPECT_EQ(status(), "Point at a hex of the map\nto paste the copy there");
 }
 
+TEST_F(CopyAndPaste, TheKeysTakeTheTileSetAwayAndWorkOnTheMapsOwnTiles)
+{
+    tileCount = 40;
+    EditMode = ModeTiles;
+    MainDialog[ObjTilesButton].flags |= D_SELECTED;
+    LayTileSet();
+    EXPECT_EQ(cellAt(2, 2).tileIndex, 34) << "the tile set lies over the map";
+    key(KEY_C, Ctrl);
+    EXPECT_FALSE(TilePickBackup.held);
+    EXPECT_EQ(EditMode, ModeNone);
+    EXPECT_FALSE(MainDialog[ObjTilesButton].flags & D_SELECTED);
+    ASSERT_TRUE(PasteCopyAt({6, 6}));
+    expectCopiedCell(6, 6, 2, 2);
+    tileCount = 0;
+}
+
 TEST_F(CopyAndPaste, TheCopyOutlivesALoadWhichLetsTheSelectionGo)
 {
     ScratchFolder folder;
