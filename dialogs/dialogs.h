@@ -1,5 +1,5 @@
-// The modal dialogs opened from the operation buttons: scenario settings,
-// the unit picker and the terrain brush.
+// The modal dialogs opened from the operation buttons and keys: scenario
+// settings, the unit picker, the terrain brush, and the list of keys.
 #pragma once
 #include <allegro.h>
 #include <cstdint>
@@ -53,3 +53,17 @@ int TerrainFrameProc(int msg, DIALOG *d, int c);
 // whose bytes would not fit in the 8-byte brush text, and showing a text
 // that fits the field whole, never scrolled to make room for the cursor.
 int BrushFieldProc(int msg, DIALOG *d, int c);
+
+// ---- keys ---------------------------------------------------------------------
+
+// One row of a keys table: the keys (or buttons and modifiers) and what they
+// do.
+struct KeyHelp {
+    const char *keys;
+    const char *action;
+};
+
+enum { KeysDialogObjects = 4, KeysTextObject = 2 };
+extern DIALOG KeysDialog[KeysDialogObjects + 1];
+// The rows the keys dialog shows (copied into its text, in this order).
+void SetKeysDialogRows(const KeyHelp *rows, int count);

@@ -86,10 +86,12 @@ ScaleChoice ChooseScreenScale(int displayWidth, int displayHeight, const char *s
 // a rejected setting is reported on standard output.
 int ScreenScaleForThisDisplay();
 
-// Sets the graphics mode of 640 x 480 enlarged by factor, falling back to
-// smaller factors (and saying so on standard output) where the display
-// refuses it. Returns the factor set, 0 when not even 640 x 480 could be.
-int SetScaledGraphicsMode(int factor);
+// Sets the graphics mode of 640 x 480 enlarged by factor, a window of that
+// size on a desktop or, when fullscreen is asked, the whole display, falling
+// back to smaller factors (and saying so on standard output) where the
+// display refuses it. Returns the factor set, 0 when not even 640 x 480
+// could be.
+int SetScaledGraphicsMode(int factor, bool fullscreen);
 
 // After the mouse is installed: at a factor above 1 the widgets draw on a
 // 640 x 480 memory bitmap (the GUI screen) and see the pointer in its

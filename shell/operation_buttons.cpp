@@ -135,31 +135,46 @@ static void appendStatusLine(const char *format, ...)
     va_end(args);
 }
 
-static void reportMapSave(bool saved, const char *extension)
+static void reportMapSave(int number, bool saved, const char *extension)
 {
     if (saved)
         return;
     char name[32];
-    mapFileName(name, sizeof name, 0, extension);
+    mapFileName(name, sizeof name, number, extension);
     appendStatusLine("Save of %s FAILED", name);
 }
 
-// SAVE always writes number 0. A failed scenario file keeps the writer's
-// own message; a failed map file is named on the line after the scenario's.
-static void saveOperation(DIALOG *button)
+// A failed scenario file keeps the writer's own message; a failed map file
+// is named on the line after the scenario's. Without a map there is nothing
+// to save: a header and an empty map would replace a scenario that loads
+// with one that cannot.
+bool SaveScenarioAs(int number)
 {
-    bool scenarioSaved = SaveScenario(0) == 0;
-    bool stmSaved = saveMapStm(0) == 0;
-    bool setSaved = saveMapSet(0) == 0;
-    if (scenarioSaved && stmSaved && setSaved) {
+    if (mapColumns() == 0 || mapRows() == 0) {
+        setStatusText("Nothing saved: no map\nLOAD or make one first");
+        RedrawStatusBox();
+        return false;
+    }
+    bool scenarioSaved = SaveScenario(number) == 0;
+    bool stmSaved = saveMapStm(number) == 0;
+    bool setSaved = saveMapSet(number) == 0;
+    bool saved = scenarioSaved && stmSaved && setSaved;
+    if (saved) {
         setStatusText("Scenario Saved\nPick an Operation");
     } else {
         if (scenarioSaved)
-            setStatusText("Game%03d.scn Saved", 0);
-        reportMapSave(stmSaved, "stm");
-        reportMapSave(setSaved, "set");
+            setStatusText("Game%03d.scn Saved", number);
+        reportMapSave(number, stmSaved, "stm");
+        reportMapSave(number, setSaved, "set");
     }
     RedrawStatusBox();
+    return saved;
+}
+
+// SAVE always writes number 0.
+static void saveOperation(DIALOG *button)
+{
+    SaveScenarioAs(0);
     button->flags |= D_SELECTED;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <allegro.h>
 
+#include "dialogs/dialogs.h"    // KeyHelp
 #include "platform/platform.h"  // RoundResult
 #include "view/view.h"          // MainDialog and its object numbers
 
@@ -28,8 +29,26 @@ BITMAP *MakeHexHighlight();
 // anything else 0.
 int ScenarioNumberFromArgument(const char *argument);
 
+// What the command line asks for: the editor on a scenario number (digits
+// alone; without one an empty map) in a window or on the whole display, or
+// only the usage (--help), the version (--version), or the usage for an
+// argument that is neither a number nor an option. THESSEDIT_FULLSCREEN=1
+// in the environment asks for the whole display too.
+struct EditorArguments {
+    enum Action { Run, Help, Version, Wrong } action;
+    const char *scenario;       // nullptr: no number given
+    bool fullscreen;
+    const char *wrongArgument;  // with Wrong
+};
+EditorArguments ParseEditorArguments(int argc, char **argv);
+
 // Operation buttons.
 int OperationButtonProc(int msg, DIALOG *d, int c);
+
+// What SAVE does, under any number: the scenario file and both map files,
+// the result in the status box (redrawn). Without a map nothing is written.
+// True when all three files were written.
+bool SaveScenarioAs(int number);
 
 // The keys of the main screen. TakeMainScreenKey is the keyboard's
 // character hook (keyboard_ucallback), installed at start-up: while the main
@@ -38,6 +57,9 @@ int OperationButtonProc(int msg, DIALOG *d, int c);
 // queues them for the main screen's round; every other key, and every key
 // while another dialog runs, goes on as typed.
 int TakeMainScreenKey(int key, int *scancode);
+// The mouse hook (mouse_callback), installed at start-up: wheel notches
+// while the main screen is in front are queued the same way.
+void TakeMainScreenWheel(int flags);
 // Drops the queued keys (tests).
 void ForgetMainScreenKeys();
 // What the main screen does before each update of the dialog manager: the
@@ -45,11 +67,7 @@ void ForgetMainScreenKeys();
 // mouse buttons are up.
 RoundResult MainScreenRound();
 // The keys table: every key, button and modifier the main screen takes, in
-// the words of README's keys table.
-struct KeyHelp {
-    const char *keys;
-    const char *action;
-};
+// the words of README's keys table (F1 shows it).
 extern const KeyHelp MainScreenKeyHelp[];
 extern const int MainScreenKeyHelpCount;
 // What the undo and redo keys do: the step undone or redone, shown on the

@@ -532,6 +532,23 @@ TEST_F(OperationButtons, SaveWritesNumberZeroAndReportsSuccess)
     EXPECT_STREQ(StatusText, "Pick an Operation");
 }
 
+// Without a map SAVE writes nothing: scenario 0's files stay byte for byte.
+TEST_F(OperationButtons, SaveWithoutAMapLeavesScenarioZeroAsItWas)
+{
+    ScratchFolder folder;
+    click(ObjSaveButton, AlreadyUp);
+    click(ObjSaveButton, OverButton);
+    const std::vector<uint8_t> scenario = readBytes("Game000.scn"), stm = readBytes("Map00.stm"),
+                               set = readBytes("Map00.set");
+    ASSERT_FALSE(scenario.empty());
+    newMap(0, 0);
+    click(ObjSaveButton, AlreadyUp);
+    EXPECT_STREQ(StatusText, "Nothing saved: no map\nLOAD or make one first");
+    EXPECT_EQ(readBytes("Game000.scn"), scenario);
+    EXPECT_EQ(readBytes("Map00.stm"), stm);
+    EXPECT_EQ(readBytes("Map00.set"), set);
+}
+
 TEST_F(OperationButtons, SaveAfterTilesLetGoElsewhereSavesTheMapAsItWas)
 {
     ScratchFolder folder;

@@ -5,6 +5,7 @@
 #include "view/view.h"
 
 #include <allegro.h>
+#include <algorithm>
 #include <cstdio>
 
 #include "files/files.h"
@@ -74,32 +75,15 @@ void redrawMap()
     RedrawMapWindow();
 }
 
-// Columns move two at a time so that left stays even; rows one at a time.
 void scrollByArrow(int direction)
 {
-    ViewPosition before = ViewOrigin;
     switch (direction) {
-    case 'L':
-        if (ViewOrigin.left > 0)
-            ViewOrigin.left = ViewOrigin.left >= 2 ? ViewOrigin.left - 2 : 0;
-        break;
-    case 'R':
-        if (ViewOrigin.left < mapColumns() - VisibleColumns)
-            ViewOrigin.left += 2;
-        break;
-    case 'U':
-        if (ViewOrigin.top > 0)
-            ViewOrigin.top--;
-        break;
-    case 'D':
-        if (ViewOrigin.top < mapRows() - VisibleRows)
-            ViewOrigin.top++;
-        break;
-    default:
-        break;
+    case 'L': ScrollView(-1, 0); break;
+    case 'R': ScrollView(1, 0); break;
+    case 'U': ScrollView(0, -1); break;
+    case 'D': ScrollView(0, 1); break;
+    default: break;
     }
-    if (ViewOrigin.left != before.left || ViewOrigin.top != before.top)
-        ShowNewView();
 }
 
 // ---- hover report ----------------------------------------------------------
@@ -183,6 +167,27 @@ void ShowNewView()
     RedrawMapWindow();
     redrawObject(ObjColumnSlider);
     redrawObject(ObjRowSlider);
+}
+
+// Columns move two at a time so that left stays even; rows one at a time.
+// The view stops where the last column or row comes into sight, as the
+// scroll arrows always stopped.
+void ScrollView(int columnSteps, int rowSteps)
+{
+    ViewPosition before = ViewOrigin;
+    // The last left column is the first even one at or past the column that
+    // shows the map's right edge.
+    int lastLeft = mapColumns() - VisibleColumns, lastTop = mapRows() - VisibleRows;
+    if (columnSteps > 0 && ViewOrigin.left < lastLeft)
+        ViewOrigin.left = std::min(ViewOrigin.left + 2 * columnSteps, (lastLeft + 1) & ~1);
+    if (columnSteps < 0 && ViewOrigin.left > 0)
+        ViewOrigin.left = std::max(ViewOrigin.left + 2 * columnSteps, 0);
+    if (rowSteps > 0 && ViewOrigin.top < lastTop)
+        ViewOrigin.top = std::min(ViewOrigin.top + rowSteps, lastTop);
+    if (rowSteps < 0 && ViewOrigin.top > 0)
+        ViewOrigin.top = std::max(ViewOrigin.top + rowSteps, 0);
+    if (ViewOrigin.left != before.left || ViewOrigin.top != before.top)
+        ShowNewView();
 }
 
 bool HoverHexOnMap() { return isOnMap(HoverHex.column, HoverHex.row); }

@@ -107,6 +107,11 @@ void DrawWholeMap(BITMAP *target);
 // ranges come from the scroll limits, their thumbs from ViewOrigin.
 void ShowNewView();
 
+// Moves the view by whole steps as the scroll arrows do (a column step is
+// two columns, keeping left even; a row step one row), never past the
+// arrows' limits, and shows it when it moved.
+void ScrollView(int columnSteps, int rowSteps);
+
 // True when HoverHex names a hex of the loaded map: the tools act only then.
 bool HoverHexOnMap();
 
