@@ -19,6 +19,9 @@ int RunEditor(int argc, char **argv);
 // its map and scenario. Returns 0 or the status the process ends with; the
 // readers and the map step have printed their messages.
 int ReadDataFiles(const char *scenarioArgument);
+// Step 6 for a number: its map, then its scenario, with start-up's messages,
+// into a grid and unit table as start-up finds them (empty).
+int ReadMapAndScenario(int number);
 
 // The bitmaps start-up makes (each creates and draws its bitmap).
 BITMAP *MakeCursorSprite();
