@@ -146,7 +146,7 @@ int loadMap(int number)
     if (int status = loadSet(number))
         return status;
     resetUnitSlots();
-    SetScrollLimits(mapGrid.width - 13, mapGrid.height - 8);
+    SetScrollLimitsOfMap();
 
     char name[32];
     mapFileName(name, sizeof name, number, "stm");

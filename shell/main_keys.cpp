@@ -11,6 +11,7 @@
 
 #include <atomic>
 
+#include "dialogs/dialogs.h"
 #include "model/model.h"
 #include "platform/platform.h"
 #include "tools/tools.h"
@@ -51,7 +52,38 @@ void RedoLastEdit()
     showUndoneOrRedone();
 }
 
+void NewMapFromForm()
+{
+    endTilePicking();
+    RunModalDialog(NumberFormDialog, StartNewMapForm());
+    int width, height;
+    if (NewMapFormResult(width, height)) {
+        MakeNewMap(width, height);
+        Selection.active = false;  // the selection belonged to the old map; the copy stays
+    }
+    RedrawMainScreen();  // also where the form was
+}
+
+void MapSizeFromForm()
+{
+    endTilePicking();
+    if (mapColumns() == 0 || mapRows() == 0) {
+        setStatusText("No map to resize:\nCtrl+N makes a new one");
+        RedrawStatusBox();
+        return;
+    }
+    RunModalDialog(NumberFormDialog, StartMapSizeForm());
+    MapResize change;
+    if (MapSizeFormResult(change)) {
+        ResizeLoadedMap(change);
+        Selection.active = false;
+    }
+    RedrawMainScreen();
+}
+
 static RoundResult undoKey() { UndoLastEdit(); return RoundBusy; }
+static RoundResult newMapKey() { NewMapFromForm(); return RoundBusy; }
+static RoundResult mapSizeKey() { MapSizeFromForm(); return RoundBusy; }
 static RoundResult redoKey() { RedoLastEdit(); return RoundBusy; }
 
 static RoundResult closeKey()
@@ -133,6 +165,8 @@ const KeyHelp MainScreenKeyHelp[] = {
     {"Shift+Wheel", "scroll the map two columns a notch"},
     {"Ctrl+Z", "undo the last edit"},
     {"Ctrl+Y, Ctrl+Shift+Z", "redo"},
+    {"Ctrl+N", "a new map of a typed size, in the terrain brush"},
+    {"Ctrl+M", "resize the map: add or remove hexes at any edge"},
     {"Shift+click", "fill the connected region (TERR, OWNER, NEUT)"},
     {"1, 2, 3", "brush of 1, 7 or 19 hexes (TERR, OWNER, NEUT)"},
     {"Ctrl+click, Ctrl+drag", "select a rectangle of hexes"},
@@ -164,6 +198,8 @@ const KeyBinding Bindings[] = {
     {KEY_Z, Ctrl, undoKey},
     {KEY_Y, Ctrl, redoKey},
     {KEY_Z, Ctrl | Shift, redoKey},
+    {KEY_N, Ctrl, newMapKey},
+    {KEY_M, Ctrl, mapSizeKey},
     {KEY_LEFT, 0, scrollLeft},
     {KEY_RIGHT, 0, scrollRight},
     {KEY_UP, 0, scrollUp},

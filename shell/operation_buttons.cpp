@@ -215,8 +215,11 @@ static void terrainOperation(DIALOG *button)
 // Only a map of at least 16 x 16 hexes holds the whole tile block.
 static void tilesOperation()
 {
-    if (mapColumns() <= 15 || mapRows() <= 15)
+    if (mapColumns() <= 15 || mapRows() <= 15) {
+        setStatusText("Tile set needs a map of\nat least 16 x 16 hexes");
+        RedrawStatusBox();
         return;
+    }
     EditMode = ModeTiles;
     LayTileSet();
     setStatusText("Tile set in Top Left\nClick the one you want.");

@@ -77,8 +77,12 @@ extern const int MainScreenKeyHelpCount;
 // map and in the status box at once.
 void UndoLastEdit();
 void RedoLastEdit();
+// What Ctrl+N and Ctrl+M do: the New map or Map size form, and on its Done
+// the new map or the resize, shown at once.
+void NewMapFromForm();
+void MapSizeFromForm();
 
-// How UNIT, SCEN and TERR run their modal dialogs: RunDialog
+// How UNIT, SCEN, TERR and the forms of the keys run their modal dialogs: RunDialog
 // (platform/platform.h) unless a test puts its own runner here.
 extern int (*RunModalDialog)(DIALOG *dialog, int focusObject);
 // How start-up runs the main screen: RunDialog unless a program that

@@ -194,6 +194,15 @@ static void pickBrush(const HexCell &cell)
     snprintf(TerrainBrush.sideText, BrushTextSize, "%d", int(cell.side));
 }
 
+HexCell BrushPaintedHex()
+{
+    HexCell cell = {};
+    paintBrush(cell);
+    cell.airUnit = -1;
+    cell.groundUnit = -1;
+    return cell;
+}
+
 // Left paints the brush's values (the brush size, or a fill, says where);
 // right picks them from the clicked hex alone.
 void TerrainClick()

@@ -36,8 +36,6 @@ HexCopy hexCopy;
 const char *unitsWord(int count) { return count == 1 ? "unit" : "units"; }
 const char *hexesWord(int count) { return count == 1 ? "hex" : "hexes"; }
 
-int usedSlots() { return std::clamp(int(unitTable.unitCount), 0, int(MaxUnits)); }
-
 // A range cut to the loaded map; false when nothing of it is left.
 bool onMapPart(HexRange &hexes)
 {
@@ -112,7 +110,7 @@ void takeCopy(const HexRange &hexes)
         hexCopy.cells[at[0]][at[1]] = cell;
     });
     hexCopy.unitCount = 0;
-    for (int slot = 0; slot < usedSlots(); slot++)
+    for (int slot = 0; slot < usedUnitSlots(); slot++)
         if (layerOf[slot] >= 0)
             hexCopy.units[hexCopy.unitCount++] = {unitAt(slot), standsOn[slot][0], standsOn[slot][1],
                                                   layerOf[slot] == LayerAir};
@@ -219,7 +217,7 @@ void DeleteSelectedUnits()
 
 int PasteColumn(int pointedColumn, bool leftOfCentre, int copiedColumn)
 {
-    if (keepsColumnParity(pointedColumn - copiedColumn))
+    if (keepsHexNeighbours(pointedColumn - copiedColumn))
         return pointedColumn;
     int nearer = leftOfCentre ? pointedColumn - 1 : pointedColumn + 1;
     int farther = leftOfCentre ? pointedColumn + 1 : pointedColumn - 1;
@@ -228,7 +226,7 @@ int PasteColumn(int pointedColumn, bool leftOfCentre, int copiedColumn)
 
 bool PasteCopyAt(HexPosition topLeft)
 {
-    if (!hexCopy.held || !keepsColumnParity(topLeft.column - hexCopy.takenColumn))
+    if (!hexCopy.held || !keepsHexNeighbours(topLeft.column - hexCopy.takenColumn))
         return false;
     HexRange whole = {topLeft.column, topLeft.column + hexCopy.columns - 1, topLeft.row,
                       topLeft.row + hexCopy.rows - 1};
@@ -246,7 +244,7 @@ bool PasteCopyAt(HexPosition topLeft)
         const CopiedUnit &unit = hexCopy.units[i];
         arriving += inRange(target, HexPosition{topLeft.column + unit.column, topLeft.row + unit.row});
     }
-    int room = MaxUnits - (usedSlots() - replaced);
+    int room = MaxUnits - (usedUnitSlots() - replaced);
     if (arriving > room) {
         setStatusText("No room for %d units:\n%d of %d slots free\nNothing pasted", arriving, room,
                       int(MaxUnits));

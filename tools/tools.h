@@ -1,11 +1,13 @@
 // The editing tools: what a click on the map does in each edit mode, the
 // unit to place (CurrentUnit and its number texts), the terrain brush, the
-// brush sizes and fills, and the selection with its copy.
+// brush sizes and fills, the selection with its copy, a new map and the
+// map's size, and the edit history behind undo and redo.
 // Every tool acts on HoverHex, reads mouse_b itself (bit 1 left, bit 2
 // right) and changes nothing when HoverHex is not on the map.
 #pragma once
 #include <cstdint>
 
+#include "model/model.h"
 #include "view/view.h"
 
 struct UnitToPlace {
@@ -63,6 +65,9 @@ void TilePickClick();
 void ShowTerrainBrush();
 void ShowOwnerStatus();
 void ShowNeutralStatus();
+// A hex of a new map: the brush painted as a left click of the terrain tool
+// paints it, owner 0, no marker, no unit.
+HexCell BrushPaintedHex();
 // The status texts of the victory and deployment modes with the current
 // counts, shared by the VICT and DPLY buttons and their tools.
 void ShowVictoryCount();
@@ -157,6 +162,18 @@ int PasteColumn(int pointedColumn, bool leftOfCentre, int copiedColumn);
 // the parity of the copy's); false when nothing was pasted.
 bool PasteCopyAt(HexPosition topLeft);
 bool HoldsCopy();
+
+// ---- a new map and the map's size -----------------------------------------
+
+// Each is one step of the edit history. A new map of that size (which must
+// fit the grid) has every hex as BrushPaintedHex makes it and no unit; the
+// view goes to its top-left corner. A resize keeps every hex that stays
+// with its markers and units, paints the new ones as a new map's, and moves
+// the view with the hexes it showed, as far as the new size lets it. Both
+// redraw MapBuffer and say in StatusText what was made or lost; the caller
+// redraws the screen.
+void MakeNewMap(int width, int height);
+void ResizeLoadedMap(const MapResize &change);
 
 // ---- undo and redo ---------------------------------------------------------
 

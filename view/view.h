@@ -111,6 +111,9 @@ void ShowNewView();
 // two columns, keeping left even; a row step one row), never past the
 // arrows' limits, and shows it when it moved.
 void ScrollView(int columnSteps, int rowSteps);
+// Brings the view back within the arrows' limits after the map's size
+// changed (nothing is drawn).
+void KeepViewOnMap();
 
 // True when HoverHex names a hex of the loaded map: the tools act only then.
 bool HoverHexOnMap();
