@@ -77,7 +77,20 @@ void MapSizeFromForm()
     RedrawMainScreen();
 }
 
+void SaveAsFromForm()
+{
+    endTilePicking();
+    RunModalDialog(NumberFormDialog, StartSaveAsForm(ScenarioNumber, WouldReplaceOtherFiles));
+    int number;
+    if (SaveAsFormResult(number)) {
+        ScenarioNumber = number;
+        SaveScenarioAs(number);
+    }
+    RedrawMainScreen();  // also where the form was
+}
+
 static RoundResult undoKey() { UndoLastEdit(); return RoundBusy; }
+static RoundResult saveAsKey() { SaveAsFromForm(); return RoundBusy; }
 static RoundResult newMapKey() { NewMapFromForm(); return RoundBusy; }
 static RoundResult mapSizeKey() { MapSizeFromForm(); return RoundBusy; }
 static RoundResult redoKey() { RedoLastEdit(); return RoundBusy; }
@@ -135,6 +148,7 @@ const KeyHelp MainScreenKeyHelp[] = {
     {"Ctrl+N", "a new map of a typed size, in the terrain brush"},
     {"Ctrl+M", "resize the map: add or remove hexes at any edge"},
     {"Ctrl+S", "SAVE (scenario 0)"},
+    {"Ctrl+Shift+S", "save under another scenario number"},
     {"F1", "this list of keys"},
     {"Esc", "end the editor (as EXIT)"},
 };
@@ -167,6 +181,7 @@ const KeyBinding Bindings[] = {
     {KEY_PGUP, 0, pageUp},
     {KEY_PGDN, 0, pageDown},
     {KEY_S, Ctrl, saveKey},
+    {KEY_S, Ctrl | Shift, saveAsKey},
     {KEY_F1, 0, keysDialogKey},
     {KEY_ESC, 0, closeKey},
 };
