@@ -81,7 +81,20 @@ void MapSizeFromForm()
     RedrawMainScreen();
 }
 
+void SaveAsFromForm()
+{
+    endTilePicking();
+    RunModalDialog(NumberFormDialog, StartSaveAsForm(ScenarioNumber, WouldReplaceOtherFiles));
+    int number;
+    if (SaveAsFormResult(number)) {
+        ScenarioNumber = number;
+        SaveScenarioAs(number);
+    }
+    RedrawMainScreen();  // also where the form was
+}
+
 static RoundResult undoKey() { UndoLastEdit(); return RoundBusy; }
+static RoundResult saveAsKey() { SaveAsFromForm(); return RoundBusy; }
 static RoundResult newMapKey() { NewMapFromForm(); return RoundBusy; }
 static RoundResult mapSizeKey() { MapSizeFromForm(); return RoundBusy; }
 static RoundResult redoKey() { RedoLastEdit(); return RoundBusy; }
@@ -175,6 +188,7 @@ const KeyHelp MainScreenKeyHelp[] = {
     {"Ctrl+V", "paste the copy, top-left hex at the pointer"},
     {"Delete", "remove the units of the selection"},
     {"Ctrl+S", "SAVE (scenario 0)"},
+    {"Ctrl+Shift+S", "save under another scenario number"},
     {"F1", "this list of keys"},
     {"Esc", "clear the selection, or end the editor (EXIT)"},
 };
@@ -207,6 +221,7 @@ const KeyBinding Bindings[] = {
     {KEY_PGUP, 0, pageUp},
     {KEY_PGDN, 0, pageDown},
     {KEY_S, Ctrl, saveKey},
+    {KEY_S, Ctrl | Shift, saveAsKey},
     {KEY_F1, 0, keysDialogKey},
     {KEY_ESC, 0, closeKey},
     {KEY_1, 0, brushKey1},

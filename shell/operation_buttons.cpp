@@ -115,6 +115,7 @@ static void loadOperation(DIALOG *button)
     } else {
         ClearEditHistory();  // the steps belong to the scenario that was replaced
         Selection.active = false;  // and the selection to its map
+        NoteScenarioFilesOfThisRun(ScenarioNumber);
         setStatusText("Scenario %d Loaded\nPick an Operation", ScenarioNumber);
     }
     RedrawMainScreen();
@@ -144,6 +145,33 @@ static void reportMapSave(int number, bool saved, const char *extension)
     appendStatusLine("Save of %s FAILED", name);
 }
 
+// The scenario numbers whose files the editor read (at start-up or LOAD) or
+// wrote in this run: Save as replaces them without asking twice.
+static bool filesOfThisRun[ScenarioNumbersOfForms];
+
+void NoteScenarioFilesOfThisRun(int number)
+{
+    if (number >= 0 && number < ScenarioNumbersOfForms)
+        filesOfThisRun[number] = true;
+}
+
+static bool gameFileExists(const char *name)
+{
+    char found[64];
+    return findGameFile(name, found, sizeof found);
+}
+
+bool WouldReplaceOtherFiles(int number)
+{
+    if (number >= 0 && number < ScenarioNumbersOfForms && filesOfThisRun[number])
+        return false;
+    char scenario[32], set[32], stm[32];
+    snprintf(scenario, sizeof scenario, "Game%03d.scn", number);
+    mapFileName(set, sizeof set, number, "set");
+    mapFileName(stm, sizeof stm, number, "stm");
+    return gameFileExists(scenario) || gameFileExists(set) || gameFileExists(stm);
+}
+
 // A failed scenario file keeps the writer's own message; a failed map file
 // is named on the line after the scenario's. Without a map there is nothing
 // to save: a header and an empty map would replace a scenario that loads
@@ -159,8 +187,12 @@ bool SaveScenarioAs(int number)
     bool stmSaved = saveMapStm(number) == 0;
     bool setSaved = saveMapSet(number) == 0;
     bool saved = scenarioSaved && stmSaved && setSaved;
-    if (saved) {
+    if (scenarioSaved || stmSaved || setSaved)
+        NoteScenarioFilesOfThisRun(number);
+    if (saved && number == 0) {
         setStatusText("Scenario Saved\nPick an Operation");
+    } else if (saved) {
+        setStatusText("Scenario %d Saved\nPick an Operation", number);
     } else {
         if (scenarioSaved)
             setStatusText("Game%03d.scn Saved", number);
