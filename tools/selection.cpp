@@ -163,8 +163,6 @@ bool ClearSelection()
     return true;
 }
 
-bool HoldsCopy() { return hexCopy.held; }
-
 void CopySelection()
 {
     HexRange hexes;

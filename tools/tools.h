@@ -161,7 +161,6 @@ int PasteColumn(int pointedColumn, bool leftOfCentre, int copiedColumn);
 // Pastes the copy with its top-left hex at topLeft (whose column must have
 // the parity of the copy's); false when nothing was pasted.
 bool PasteCopyAt(HexPosition topLeft);
-bool HoldsCopy();
 
 // ---- a new map and the map's size -----------------------------------------
 
