@@ -131,3 +131,13 @@ int StartMapSizeForm();
 // After the form ran: true when Done took its values, which are given back.
 bool NewMapFormResult(int &width, int &height);
 bool MapSizeFormResult(MapResize &change);
+
+// ---- save under another number ----------------------------------------------
+
+// The form of Save as: Number (0 to 99), starting at number. When
+// replacesOtherFiles says a number's files exist and are none the editor
+// read or wrote, the first Done on it only says so; a second one takes it.
+// Returns the object to give the focus.
+int StartSaveAsForm(int number, bool (*replacesOtherFiles)(int number));
+// After the form ran: true when Done took a number, which is given back.
+bool SaveAsFormResult(int &number);

@@ -25,7 +25,10 @@ int ReadDataFiles(const char *scenarioArgument)
         ScenarioNumber = 0;
         return 0;
     }
-    return ReadMapAndScenario(ScenarioNumberFromArgument(scenarioArgument));
+    int status = ReadMapAndScenario(ScenarioNumberFromArgument(scenarioArgument));
+    if (status == 0)
+        NoteScenarioFilesOfThisRun(ScenarioNumber);
+    return status;
 }
 
 int ReadMapAndScenario(int number)

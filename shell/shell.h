@@ -53,6 +53,19 @@ int OperationButtonProc(int msg, DIALOG *d, int c);
 // True when all three files were written.
 bool SaveScenarioAs(int number);
 
+// Save as (Ctrl+Shift+S): the form asks for the number, 0 to 99 ("Scen #"
+// to start with), and twice before it replaces files of that number that
+// this run neither read nor wrote; a number taken becomes the scenario's
+// number ("Scen #", the digits in the map header) and the three files are
+// saved under it as SAVE saves them.
+void SaveAsFromForm();
+enum { ScenarioNumbersOfForms = 100 };
+// The files of that number were read at start-up or by LOAD, or written.
+void NoteScenarioFilesOfThisRun(int number);
+// Whether saving under number would replace files this run did not read or
+// write.
+bool WouldReplaceOtherFiles(int number);
+
 // The keys of the main screen. TakeMainScreenKey is the keyboard's
 // character hook (keyboard_ucallback), installed at start-up: while the main
 // screen is the dialog in front it takes the keys the main screen acts on
