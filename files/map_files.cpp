@@ -114,18 +114,22 @@ static int loadSet(int number)
     mapFileName(name, sizeof name, number, "set");
     GameFile set(name);
     if (!set) {
+        setOpenFailure(name);
         setReaderMessage("Couldn't open map file %s", name);
         return 20;
     }
     size_t size = fread(SetFileBytes, 1, sizeof SetFileBytes, set.file);
     if (size < SetHeightOffset + 2) {
         // Without its dimensions the file says nothing usable about a map.
+        setReaderFailure(name, "%zu bytes, too short to hold a map", size);
         setReaderMessage("Map file %s is too short to hold a map", name);
         return 20;
     }
     int width = (SetFileBytes[SetWidthOffset] | SetFileBytes[SetWidthOffset + 1] << 8) + 1;
     int height = (SetFileBytes[SetHeightOffset] | SetFileBytes[SetHeightOffset + 1] << 8) + 1;
     if (width > MaxMapColumns || height > MaxMapRows) {
+        setReaderFailure(name, "a %d x %d map, more than %d x %d", width, height, int(MaxMapColumns),
+                         int(MaxMapRows));
         setReaderMessage("Map file %s holds a %d x %d map, more than %d x %d", name, width, height,
                          int(MaxMapColumns), int(MaxMapRows));
         return MapTooLarge;
@@ -142,12 +146,13 @@ int loadMap(int number)
     if (int status = loadSet(number))
         return status;
     resetUnitSlots();
-    SetScrollLimits(mapGrid.width - 13, mapGrid.height - 8);
+    SetScrollLimitsOfMap();
 
     char name[32];
     mapFileName(name, sizeof name, number, "stm");
     GameFile stm(name);
     if (!stm) {
+        setOpenFailure(name);
         setReaderMessage("Couldn't open stm file\n");
         printReaderMessage();
         return 25;
@@ -175,8 +180,7 @@ static void patchSetHeader()
     SetHeaderTemplate[52] = SetHeaderTemplate[85] = uint8_t(digits[1]);
 }
 
-// Builds the .set file in SetFileBytes; returns its length.
-static size_t buildSetFile()
+SavedBytes buildMapSetBytes()
 {
     patchSetHeader();
     memcpy(SetFileBytes, SetHeaderTemplate, SetHeaderSize);
@@ -197,24 +201,30 @@ static size_t buildSetFile()
     for (int row = 0; row < rows; row++)
         for (int column = 0; column < columns; column++)
             out = putWord(out, cellAt(column, row).tileIndex);
-    return size_t(out - SetFileBytes);
+    return {SetFileBytes, size_t(out - SetFileBytes)};
+}
+
+SavedBytes buildMapStmBytes()
+{
+    uint8_t *out = StmFileBytes;
+    for (int row = 0; row < mapRows(); row++)
+        for (int column = 0; column < mapColumns(); column++)
+            out = putWord(out, cellAt(column, row).terrainType);
+    return {StmFileBytes, size_t(out - StmFileBytes)};
 }
 
 int saveMapSet(int number)
 {
     char name[32];
     mapFileName(name, sizeof name, number, "set");
-    size_t size = buildSetFile();
-    return writeGameFile(name, SetFileBytes, size) ? 0 : 1;
+    SavedBytes set = buildMapSetBytes();
+    return writeGameFile(name, set.data, set.size) ? 0 : 1;
 }
 
 int saveMapStm(int number)
 {
     char name[32];
     mapFileName(name, sizeof name, number, "stm");
-    uint8_t *out = StmFileBytes;
-    for (int row = 0; row < mapRows(); row++)
-        for (int column = 0; column < mapColumns(); column++)
-            out = putWord(out, cellAt(column, row).terrainType);
-    return writeGameFile(name, StmFileBytes, size_t(out - StmFileBytes)) ? 0 : 1;
+    SavedBytes stm = buildMapStmBytes();
+    return writeGameFile(name, stm.data, stm.size) ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 
 uint8_t ScenarioImage[ScenarioImageSize];
+size_t scenarioFileSize;
 uint8_t ResourceBlock[ResourceBlockSize];
 VictoryHex VictoryHexList[MaxVictoryHexes];
 
@@ -23,7 +24,7 @@ enum {
 
 static uint8_t ScenarioFileBytes[ScenarioFileCapacity];
 
-static void scenarioFileName(char *out, size_t size, int number)
+void scenarioFileName(char *out, size_t size, int number)
 {
     snprintf(out, size, "Game%03d.scn", number);
 }
@@ -66,8 +67,7 @@ static void readUnits(size_t offset, const int counts[3])
         }
 }
 
-// Returns the slot of the first unit off the map, or -1 when all are placed.
-static int placeUnits()
+int PlaceUnitsOnMap()
 {
     for (int i = 0; i < unitTable.unitCount; i++) {
         const UnitSlot &slot = unitAt(i);
@@ -119,12 +119,15 @@ int LoadScenario()
     scenarioFileName(name, sizeof name, ScenarioNumber);
     GameFile scenario(name);
     if (!scenario) {
+        setOpenFailure(name);
         setReaderMessage("Couldn't open scenario file\n");
         printReaderMessage();
         return ScenarioMissing;
     }
     size_t size = fread(ScenarioImage, 1, sizeof ScenarioImage, scenario.file);
+    scenarioFileSize = size;
     if (size >= ScenarioImageSize) {
+        setReaderFailure(name, "%d bytes or more, more than a scenario file may hold", int(ScenarioImageSize));
         setReaderMessage("Scenario file %s is too large (5000 bytes or more)", name);
         return ScenarioTooLarge;
     }
@@ -136,6 +139,7 @@ int LoadScenario()
     size_t units = resources + ResourceBlockSize;
     size_t needed = units + size_t(UnitRecordSize) * (counts[0] + counts[1] + counts[2]);
     if (needed > size || counts[0] + counts[1] + counts[2] > MaxUnits) {
+        setReaderFailure(name, "damaged: its counts need %zu bytes, it has %zu", needed, size);
         setReaderMessage("Scenario file %s is damaged: its counts need %zu bytes, it has %zu\n", name, needed,
                          size);
         printReaderMessage();
@@ -143,8 +147,10 @@ int LoadScenario()
     }
 
     readUnits(units, counts);
-    int offMap = placeUnits();
+    int offMap = PlaceUnitsOnMap();
     if (offMap >= 0) {
+        setReaderFailure(name, "unit %d at %d,%d is off the %d x %d map", offMap, unitAt(offMap).x, unitAt(offMap).y,
+                         mapGrid.width, mapGrid.height);
         setReaderMessage("Unit %d of %s stands off the map at (%d, %d)", offMap, name, unitAt(offMap).x,
                          unitAt(offMap).y);
         return ScenarioUnitOffMap;
@@ -187,8 +193,7 @@ void WriteUnitRecord(uint8_t *out, const UnitSlot &slot)
     *out = slot.experience;
 }
 
-// Why the format cannot hold the scenario, or nullptr when it can.
-static const char *unsavableReason()
+const char *scenarioUnsavableReason()
 {
     if (CountCoreUnits() > MaxUnitsPerCategory)
         return "more than 255 core units";
@@ -245,26 +250,29 @@ static uint8_t *putUnits(uint8_t *out)
     return out;
 }
 
-static size_t buildScenarioFile()
+SavedBytes buildScenarioBytes()
 {
+    // The buffer holds what the format can hold, and no more.
+    if (scenarioUnsavableReason())
+        return {nullptr, 0};
+    updateHeader();
     memcpy(ScenarioFileBytes, ScenarioImage, ScenarioHeaderSize);
     uint8_t *out = putDeploymentList(ScenarioFileBytes + ScenarioHeaderSize);
     memcpy(out, ResourceBlock, ResourceBlockSize);
     out = putUnits(out + ResourceBlockSize);
-    return size_t(out - ScenarioFileBytes);
+    return {ScenarioFileBytes, size_t(out - ScenarioFileBytes)};
 }
 
 int SaveScenario(int number)
 {
     char name[32];
     scenarioFileName(name, sizeof name, number);
-    if (const char *reason = unsavableReason()) {
+    if (const char *reason = scenarioUnsavableReason()) {
         setStatusText("Save of %s FAILED\n%s", name, reason);
         return 1;
     }
-    updateHeader();
-    size_t size = buildScenarioFile();
-    if (!writeGameFile(name, ScenarioFileBytes, size)) {
+    SavedBytes scenario = buildScenarioBytes();
+    if (!writeGameFile(name, scenario.data, scenario.size)) {
         setStatusText("Save of %s FAILED", name);
         return 1;
     }

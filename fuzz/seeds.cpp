@@ -1,15 +1,19 @@
 // thessfuzzseeds FOLDER: writes the fuzzers' seed inputs into FOLDER/shapes,
-// FOLDER/equipment, FOLDER/names, FOLDER/map and FOLDER/scenario: the files
-// of the demo data set, a small file of each format, which mutates faster,
-// and the largest file of each format, at and past its limits, so that the
-// fuzzers start from every size the readers must handle.
+// FOLDER/equipment, FOLDER/names, FOLDER/map, FOLDER/scenario and
+// FOLDER/text: the files of the demo data set (for text, its dump), a small
+// file of each format, which mutates faster, and the largest file of each
+// format, at and past its limits, so that the fuzzers start from every size
+// the readers must handle.
 #include <cstddef>
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
+#include "cli/cli.h"
 #include "demo/demo.h"
+#include "shell/shell.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/test_support.h"
 
@@ -90,6 +94,50 @@ static demo::Scenario smallScenario()
     return s;
 }
 
+// Scenario 1 of a data set's folder as text, as thessedit-dump writes it.
+static std::vector<uint8_t> dumpText(const std::string &folder)
+{
+    std::vector<uint8_t> text;
+    char previous[4096];
+    if (!getcwd(previous, sizeof previous) || chdir(folder.c_str()) != 0)
+        return text;
+    if (ReadDataFiles("1") == 0) {
+        FILE *out = fopen("demo.txt", "wb");
+        if (out) {
+            DumpScenario(out);
+            fclose(out);
+            text = readBytes("demo.txt");
+        }
+    }
+    if (chdir(previous) != 0)
+        text.clear();
+    return text;
+}
+
+// A small text with what people write: comments, a unit without a number or
+// names, a wrong name, lines out of order.
+static std::vector<uint8_t> smallText()
+{
+    const char text[] = "# a 3 x 2 map\nmap 3 x 2\n[header]\ncountries 8 23 0 0 0 0 0 0 0 0\nunused10 0 0\n"
+                        "axisIconDirection 1 \"-->\"\naxisStance 1\nalliedStance 0\nweatherFront 1 \"Yes\"\n"
+                        "scenarioLocale 2\nmaxCoreUnits 5\nmaxAuxUnits 2\nmaxAlliedUnits 3\nturns 20\n"
+                        "scenarioDate 05/10/40\nturnsPerDay 1\ndaysPerTurn 1\naxisAiPrestigeAmount 300\n"
+                        "alliedAiPrestigeAmount -1\naxisAiPrestigeTurns 3\nalliedAiPrestigeTurns 3\nunused36 0\n"
+                        "[resources]\naxisStartPrestige 100\nalliedStartPrestige 50\naxisAirTransportNumber 1\n"
+                        "alliedAirTransportNumber 0\naxisSeaTransportNumber 0\nalliedSeaTransportNumber 0\n"
+                        "axisAirTransportType 0\nalliedAirTransportType 0\naxisSeaTransportType 0\n"
+                        "alliedSeaTransportType 0\n[victory hexes]\nvictory 2,1 owner 8 \"Alpha\"\n"
+                        "victory 0,0\n[deployment hexes]\ndeployment 1,1\n[core units]\n"
+                        "unit at 0,1 equipment 1 \"Rifles\" transport 4 country 8 strength 12\n"
+                        "unit 1 at 0,1 equipment 3 country 8 experience 2\n[allied units]\n"
+                        "unit at 2,0 equipment 2 \"Panzer\" country 23 entrenchment 4\n"
+                        "[nameIndex]\nnameIndex 1: 0 2 1\nnameIndex 0: 1 0 0\n[roads]\nroads 0: 0 9 0\nroads 1: 0 0 0\n"
+                        "[ownerCountry]\nownerCountry 0: 8 8 23\nownerCountry 1: 8 23 23\n[side]\nside 0: 0 0 1\n"
+                        "side 1: 0 1 3\n[tileIndex]\ntileIndex 0: 1 2 3\ntileIndex 1: 4 5 -1\n[terrainType]\n"
+                        "terrainType 0: 0 1 2\nterrainType 1: -300 7 32767\n";
+    return std::vector<uint8_t>(text, text + sizeof text - 1);
+}
+
 int main(int argc, char **argv)
 {
     if (argc != 2) {
@@ -138,6 +186,9 @@ int main(int argc, char **argv)
         {"scenario", "largest", scenarioInput(71, 54, largestLayers, largestScenario)},
         {"scenario", "past-limit", scenarioInput(71, 54, largestLayers, pastScenarioLimit(largestScenario))},
         {"scenario", "small", scenarioInput(3, 2, {false, false, true}, demo::scenarioFileBytes(smallScenario()))},
+        {"text", "demo", dumpText(demoFolder)},
+        {"text", "largest", dumpText(largestFolder)},
+        {"text", "small", smallText()},
     };
     bool ok = true;
     for (const Seed &seed : seeds) {

@@ -44,9 +44,30 @@ struct GameFile {
 // and is in place.
 bool writeGameFile(const char *name, const uint8_t *data, size_t size);
 
-// Tests only: make the next writeGameFile calls fail after the new bytes
-// were partly written (count calls; 0 turns it off).
-void failNextGameFileWrites(int count);
+// A tool's output at any path, written as a game file is: complete in a
+// temporary file beside it, then renamed over it; a symbolic link is written
+// through. An OUT that exists and is not a regular file (a directory, FIFO,
+// device or socket) is refused and left alone, whoever runs the tool.
+bool writeOutputFile(const char *path, const uint8_t *data, size_t size);
+
+// Replaces a group of game files all or none: every new file is written
+// whole beside its target first, and only then are they put in place; when
+// one cannot be, those already replaced get their old bytes back and files
+// that were new are removed.
+struct GameFileBytes {
+    const char *name;
+    const uint8_t *data;
+    size_t size;
+};
+bool writeGameFileGroup(const GameFileBytes *files, int count);
+
+// Why the last failed write failed, in words ("Permission denied", "a
+// directory, not a regular file"); for a group, the file's name first.
+const char *fileFailureReason();
+
+// Tests only: make count writes fail, after skip more have gone well, once
+// the new bytes were partly written (count 0 turns it off).
+void failNextGameFileWrites(int count, int skip = 0);
 
 // What the runner of a dialog does besides the dialog manager's updates,
 // once before each of them: RoundIdle when it found nothing to do, RoundBusy

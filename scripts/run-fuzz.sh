@@ -29,6 +29,7 @@ fuzz_targets=(
     "names      24022"    # 2-byte count and 20-byte names: 1201 names, one past the 1200 read
     "map        36000"    # .set length, .set and .stm: a 71 x 54 map takes 34631 bytes
     "scenario   5200"     # map size, 500 layer bits in 63 bytes, a scenario past the 5000-byte refusal
+    "text       262144"   # a scenario's text: the largest scenario's is some 140 KiB
 )
 declare -A max_len
 all_targets=()

@@ -5,12 +5,13 @@
 // by one, before the dialog manager's update. Keys that the dialog manager
 // itself would take (Esc closes, the arrows move the focus) reach the
 // editor this way too, and so does the mouse wheel, through the mouse
-// hook. The round also closes the edit step of a click or a drag once the
-// mouse buttons are up again.
+// hook. The round also ends a press on the map, and the edit step of its
+// click or drag, once the mouse buttons are up again.
 #include "shell/shell.h"
 
 #include <atomic>
 
+#include "dialogs/dialogs.h"
 #include "model/model.h"
 #include "platform/platform.h"
 #include "tools/tools.h"
@@ -51,9 +52,82 @@ void RedoLastEdit()
     showUndoneOrRedone();
 }
 
+void NewMapFromForm()
+{
+    endTilePicking();
+    RunModalDialog(NumberFormDialog, StartNewMapForm());
+    int width, height;
+    if (NewMapFormResult(width, height)) {
+        MakeNewMap(width, height);
+        Selection.active = false;  // the selection belonged to the old map; the copy stays
+    }
+    RedrawMainScreen();  // also where the form was
+}
+
+void MapSizeFromForm()
+{
+    endTilePicking();
+    if (mapColumns() == 0 || mapRows() == 0) {
+        setStatusText("No map to resize:\nCtrl+N makes a new one");
+        RedrawStatusBox();
+        return;
+    }
+    RunModalDialog(NumberFormDialog, StartMapSizeForm());
+    MapResize change;
+    if (MapSizeFormResult(change)) {
+        ResizeLoadedMap(change);
+        Selection.active = false;
+    }
+    RedrawMainScreen();
+}
+
+void SaveAsFromForm()
+{
+    endTilePicking();
+    RunModalDialog(NumberFormDialog, StartSaveAsForm(ScenarioNumber, WouldReplaceOtherFiles));
+    int number;
+    if (SaveAsFormResult(number)) {
+        ScenarioNumber = number;
+        SaveScenarioAs(number);
+    }
+    RedrawMainScreen();  // also where the form was
+}
+
 static RoundResult undoKey() { UndoLastEdit(); return RoundBusy; }
+static RoundResult saveAsKey() { SaveAsFromForm(); return RoundBusy; }
+static RoundResult newMapKey() { NewMapFromForm(); return RoundBusy; }
+static RoundResult mapSizeKey() { MapSizeFromForm(); return RoundBusy; }
 static RoundResult redoKey() { RedoLastEdit(); return RoundBusy; }
-static RoundResult closeKey() { return RoundClose; }
+
+static RoundResult closeKey()
+{
+    // With a selection, Esc only lets it go.
+    if (ClearSelection())
+        return RoundBusy;
+    return RoundClose;
+}
+
+static RoundResult brushKey1() { SetBrushSize(1); return RoundBusy; }
+static RoundResult brushKey2() { SetBrushSize(2); return RoundBusy; }
+static RoundResult brushKey3() { SetBrushSize(3); return RoundBusy; }
+
+// The selection and the copy work on the map itself, never on the tile set;
+// the screen shows the map back and TILES let go.
+static RoundResult onTheMap(void (*act)())
+{
+    bool tileSetLaid = TilePickBackup.held;
+    endTilePicking();
+    act();
+    if (tileSetLaid)
+        RedrawMainScreen();
+    return RoundBusy;
+}
+
+static void pasteAtPointer() { PasteAtPointer(gui_mouse_x(), gui_mouse_y()); }
+static RoundResult copyKey() { return onTheMap(CopySelection); }
+static RoundResult cutKey() { return onTheMap(CutSelection); }
+static RoundResult deleteKey() { return onTheMap(DeleteSelectedUnits); }
+static RoundResult pasteKey() { return onTheMap(pasteAtPointer); }
 
 static RoundResult scrollLeft() { ScrollView(-1, 0); return RoundBusy; }
 static RoundResult scrollRight() { ScrollView(1, 0); return RoundBusy; }
@@ -104,9 +178,19 @@ const KeyHelp MainScreenKeyHelp[] = {
     {"Shift+Wheel", "scroll the map two columns a notch"},
     {"Ctrl+Z", "undo the last edit"},
     {"Ctrl+Y, Ctrl+Shift+Z", "redo"},
+    {"Ctrl+N", "a new map of a typed size, in the terrain brush"},
+    {"Ctrl+M", "resize the map: add or remove hexes at any edge"},
+    {"Shift+click", "fill the connected region (TERR, OWNER, NEUT)"},
+    {"1, 2, 3", "brush of 1, 7 or 19 hexes (TERR, OWNER, NEUT)"},
+    {"Ctrl+click, Ctrl+drag", "select a rectangle of hexes"},
+    {"Ctrl+C", "copy the selection, markers and units too"},
+    {"Ctrl+X", "copy, then clear units, markers and owners"},
+    {"Ctrl+V", "paste the copy, top-left hex at the pointer"},
+    {"Delete", "remove the units of the selection"},
     {"Ctrl+S", "SAVE (scenario 0)"},
+    {"Ctrl+Shift+S", "save under another scenario number"},
     {"F1", "this list of keys"},
-    {"Esc", "end the editor (as EXIT)"},
+    {"Esc", "clear the selection, or end the editor (EXIT)"},
 };
 const int MainScreenKeyHelpCount = int(sizeof MainScreenKeyHelp / sizeof MainScreenKeyHelp[0]);
 
@@ -128,6 +212,8 @@ const KeyBinding Bindings[] = {
     {KEY_Z, Ctrl, undoKey},
     {KEY_Y, Ctrl, redoKey},
     {KEY_Z, Ctrl | Shift, redoKey},
+    {KEY_N, Ctrl, newMapKey},
+    {KEY_M, Ctrl, mapSizeKey},
     {KEY_LEFT, 0, scrollLeft},
     {KEY_RIGHT, 0, scrollRight},
     {KEY_UP, 0, scrollUp},
@@ -135,8 +221,16 @@ const KeyBinding Bindings[] = {
     {KEY_PGUP, 0, pageUp},
     {KEY_PGDN, 0, pageDown},
     {KEY_S, Ctrl, saveKey},
+    {KEY_S, Ctrl | Shift, saveAsKey},
     {KEY_F1, 0, keysDialogKey},
     {KEY_ESC, 0, closeKey},
+    {KEY_1, 0, brushKey1},
+    {KEY_2, 0, brushKey2},
+    {KEY_3, 0, brushKey3},
+    {KEY_C, Ctrl, copyKey},
+    {KEY_X, Ctrl, cutKey},
+    {KEY_V, Ctrl, pasteKey},
+    {KEY_DEL, 0, deleteKey},
 };
 
 const KeyBinding *bindingOf(int scancode, int shifts)
@@ -217,7 +311,7 @@ void ForgetMainScreenKeys() { queueHead.store(queueTail.load()); }
 RoundResult MainScreenRound()
 {
     if (!gui_mouse_b())
-        EndEditStep();
+        EndMapPress();
     RoundResult result = RoundIdle;
     QueuedInput input;
     while (result != RoundClose && nextQueuedInput(input)) {

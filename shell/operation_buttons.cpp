@@ -114,6 +114,8 @@ static void loadOperation(DIALOG *button)
         showLoadFailure(status);
     } else {
         ClearEditHistory();  // the steps belong to the scenario that was replaced
+        Selection.active = false;  // and the selection to its map
+        NoteScenarioFilesOfThisRun(ScenarioNumber);
         setStatusText("Scenario %d Loaded\nPick an Operation", ScenarioNumber);
     }
     RedrawMainScreen();
@@ -143,6 +145,33 @@ static void reportMapSave(int number, bool saved, const char *extension)
     appendStatusLine("Save of %s FAILED", name);
 }
 
+// The scenario numbers whose files the editor read (at start-up or LOAD) or
+// wrote in this run: Save as replaces them without asking twice.
+static bool filesOfThisRun[ScenarioNumbersOfForms];
+
+void NoteScenarioFilesOfThisRun(int number)
+{
+    if (number >= 0 && number < ScenarioNumbersOfForms)
+        filesOfThisRun[number] = true;
+}
+
+static bool gameFileExists(const char *name)
+{
+    char found[64];
+    return findGameFile(name, found, sizeof found);
+}
+
+bool WouldReplaceOtherFiles(int number)
+{
+    if (number >= 0 && number < ScenarioNumbersOfForms && filesOfThisRun[number])
+        return false;
+    char scenario[32], set[32], stm[32];
+    snprintf(scenario, sizeof scenario, "Game%03d.scn", number);
+    mapFileName(set, sizeof set, number, "set");
+    mapFileName(stm, sizeof stm, number, "stm");
+    return gameFileExists(scenario) || gameFileExists(set) || gameFileExists(stm);
+}
+
 // A failed scenario file keeps the writer's own message; a failed map file
 // is named on the line after the scenario's. Without a map there is nothing
 // to save: a header and an empty map would replace a scenario that loads
@@ -158,8 +187,12 @@ bool SaveScenarioAs(int number)
     bool stmSaved = saveMapStm(number) == 0;
     bool setSaved = saveMapSet(number) == 0;
     bool saved = scenarioSaved && stmSaved && setSaved;
-    if (saved) {
+    if (scenarioSaved || stmSaved || setSaved)
+        NoteScenarioFilesOfThisRun(number);
+    if (saved && number == 0) {
         setStatusText("Scenario Saved\nPick an Operation");
+    } else if (saved) {
+        setStatusText("Scenario %d Saved\nPick an Operation", number);
     } else {
         if (scenarioSaved)
             setStatusText("Game%03d.scn Saved", number);
@@ -187,12 +220,17 @@ static void enterMarkerMode(int mode, void (*showStatus)())
     RedrawMainScreen();
 }
 
-static void showNeutralStatus() { setStatusText("Editing Neutal Hexes \nLeft Click to add\nRight Click to remove"); }
-
 static void enterTextMode(int mode, const char *status)
 {
     EditMode = mode;
     setStatusText("%s", status);
+    RedrawStatusBox();
+}
+
+static void ownerOperation()
+{
+    EditMode = ModeOwner;
+    ShowOwnerStatus();
     RedrawStatusBox();
 }
 
@@ -209,8 +247,11 @@ static void terrainOperation(DIALOG *button)
 // Only a map of at least 16 x 16 hexes holds the whole tile block.
 static void tilesOperation()
 {
-    if (mapColumns() <= 15 || mapRows() <= 15)
+    if (mapColumns() <= 15 || mapRows() <= 15) {
+        setStatusText("Tile set needs a map of\nat least 16 x 16 hexes");
+        RedrawStatusBox();
         return;
+    }
     EditMode = ModeTiles;
     LayTileSet();
     setStatusText("Tile set in Top Left\nClick the one you want.");
@@ -251,12 +292,10 @@ static void scenarioOperation()
 static bool startOperation(int object, DIALOG *button)
 {
     switch (object) {
-    case ObjNeutButton: enterMarkerMode(ModeNeutral, showNeutralStatus); break;
+    case ObjNeutButton: enterMarkerMode(ModeNeutral, ShowNeutralStatus); break;
     case ObjDplyButton: enterMarkerMode(ModeDeployment, ShowDeploymentCount); break;
     case ObjVictButton: enterMarkerMode(ModeVictory, ShowVictoryCount); break;
-    case ObjOwnerButton:
-        enterTextMode(ModeOwner, "Editing Hex Owners\nLeft Click for Axis\nRight Click for Allied");
-        break;
+    case ObjOwnerButton: ownerOperation(); break;
     case ObjTerrButton: terrainOperation(button); break;
     case ObjTilesButton: tilesOperation(); break;
     case ObjEntButton: enterTextMode(ModeEntrench, "Left Click  + entrench\nRight Click - entrench"); break;

@@ -19,6 +19,9 @@ int RunEditor(int argc, char **argv);
 // its map and scenario. Returns 0 or the status the process ends with; the
 // readers and the map step have printed their messages.
 int ReadDataFiles(const char *scenarioArgument);
+// Step 6 for a number: its map, then its scenario, with start-up's messages,
+// into a grid and unit table as start-up finds them (empty).
+int ReadMapAndScenario(int number);
 
 // The bitmaps start-up makes (each creates and draws its bitmap).
 BITMAP *MakeCursorSprite();
@@ -50,6 +53,19 @@ int OperationButtonProc(int msg, DIALOG *d, int c);
 // True when all three files were written.
 bool SaveScenarioAs(int number);
 
+// Save as (Ctrl+Shift+S): the form asks for the number, 0 to 99 ("Scen #"
+// to start with), and twice before it replaces files of that number that
+// this run neither read nor wrote; a number taken becomes the scenario's
+// number ("Scen #", the digits in the map header) and the three files are
+// saved under it as SAVE saves them.
+void SaveAsFromForm();
+enum { ScenarioNumbersOfForms = 100 };
+// The files of that number were read at start-up or by LOAD, or written.
+void NoteScenarioFilesOfThisRun(int number);
+// Whether saving under number would replace files this run did not read or
+// write.
+bool WouldReplaceOtherFiles(int number);
+
 // The keys of the main screen. TakeMainScreenKey is the keyboard's
 // character hook (keyboard_ucallback), installed at start-up: while the main
 // screen is the dialog in front it takes the keys the main screen acts on
@@ -74,8 +90,12 @@ extern const int MainScreenKeyHelpCount;
 // map and in the status box at once.
 void UndoLastEdit();
 void RedoLastEdit();
+// What Ctrl+N and Ctrl+M do: the New map or Map size form, and on its Done
+// the new map or the resize, shown at once.
+void NewMapFromForm();
+void MapSizeFromForm();
 
-// How UNIT, SCEN and TERR run their modal dialogs: RunDialog
+// How UNIT, SCEN, TERR and the forms of the keys run their modal dialogs: RunDialog
 // (platform/platform.h) unless a test puts its own runner here.
 extern int (*RunModalDialog)(DIALOG *dialog, int focusObject);
 // How start-up runs the main screen: RunDialog unless a program that

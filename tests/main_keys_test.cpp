@@ -1,9 +1,12 @@
 // The main screen's command line and keys: which arguments run the editor,
 // which keys and wheel notches the hooks take while the main screen is in
-// front (and leave alone in any other dialog), scrolling, Ctrl+S and F1.
+// front (and leave alone in any other dialog), scrolling, Ctrl+S, Save as
+// and F1.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,9 +58,13 @@ TEST(EditorArgumentsTest, NumbersOptionsAndWrongArguments)
 }
 
 DIALOG *dialogRun = nullptr;
+// What the stand-in for the dialog loop does inside the dialog it is given.
+std::function<void()> userInDialog;
 int recordDialog(DIALOG *dialog, int)
 {
     dialogRun = dialog;
+    if (userInDialog)
+        userInDialog();
     return 0;
 }
 
@@ -72,6 +79,7 @@ protected:
         ForgetMainScreenKeys();
         RunModalDialog = recordDialog;
         dialogRun = nullptr;
+        userInDialog = nullptr;
         active_dialog = MainDialog;
     }
     void TearDown() override
@@ -156,6 +164,58 @@ TEST_F(MainKeys, CtrlSSavesScenarioZeroAndF1ShowsTheKeys)
     std::string text = static_cast<const char *>(KeysDialog[KeysTextObject].dp);
     for (int i = 0; i < MainScreenKeyHelpCount; i++)
         EXPECT_NE(text.find(MainScreenKeyHelp[i].action), std::string::npos) << MainScreenKeyHelp[i].keys;
+}
+
+// Save as: the form starts at "Scen #", refuses what is no number from 0 to
+// 99, asks twice before it replaces files this run neither read nor wrote,
+// and saves the three files under the number taken, which becomes the
+// scenario's number.
+TEST_F(MainKeys, SaveAsAsksForTheNumberAndTwiceBeforeReplacingOtherFiles)
+{
+    ScratchFolder folder;
+    ASSERT_TRUE(writeBytes("game017.scn", {1, 2, 3}));  // another scenario's, in the game's own spelling
+    ScenarioNumber = 4;
+    DIALOG &done = NumberFormDialog[FormDone];
+    auto pressDone = [&done] { return (done.proc(MSG_KEY, &done, 0) & D_CLOSE) != 0; };
+    std::vector<std::string> messages;
+    userInDialog = [&] {
+        char *field = static_cast<char *>(NumberFormDialog[FormFirstField].dp);
+        EXPECT_STREQ(field, "4");
+        for (const char *typed : {"100", "-1", "x", "17"}) {
+            snprintf(field, FormTextSize, "%s", typed);
+            EXPECT_FALSE(pressDone()) << typed;
+            messages.push_back(static_cast<const char *>(NumberFormDialog[FormMessage].dp));
+        }
+        EXPECT_TRUE(pressDone());
+    };
+    EXPECT_EQ(type(KEY_S, KB_CTRL_FLAG | KB_SHIFT_FLAG, 19), 0);
+    MainScreenRound();
+    EXPECT_EQ(dialogRun, NumberFormDialog);
+    const std::vector<std::string> expected = {
+        "Number: a number from 0 to 99", "Number: a number from 0 to 99", "Number: a number from 0 to 99",
+        "Scenario 17's files exist:\nDone again replaces them"};
+    EXPECT_EQ(messages, expected);
+    EXPECT_EQ(ScenarioNumber, 17);
+    EXPECT_STREQ(StatusText, "Scenario 17 Saved\nPick an Operation");
+    EXPECT_GT(readBytes("game017.scn").size(), 3u);  // replaced, in its own spelling
+    EXPECT_TRUE(readBytes("Game017.scn").empty());
+    const std::vector<uint8_t> set = readBytes("Map17.set");
+    ASSERT_EQ(set.size(), size_t(123 + 7 * 40 * 30));
+    EXPECT_EQ(std::string(set.begin() + 51, set.begin() + 53), "17");  // the header names map 17
+    EXPECT_FALSE(readBytes("Map17.stm").empty());
+
+    // Files it wrote itself are replaced at the first Done; Cancel saves nothing.
+    messages.clear();
+    userInDialog = [&] { EXPECT_TRUE(pressDone()); };
+    EXPECT_EQ(type(KEY_S, KB_CTRL_FLAG | KB_SHIFT_FLAG, 19), 0);
+    MainScreenRound();
+    EXPECT_STREQ(StatusText, "Scenario 17 Saved\nPick an Operation");
+    remove("Map17.stm");
+    userInDialog = nullptr;
+    EXPECT_EQ(type(KEY_S, KB_CTRL_FLAG | KB_SHIFT_FLAG, 19), 0);
+    MainScreenRound();
+    EXPECT_TRUE(readBytes("Map17.stm").empty());
+    ScenarioNumber = 0;
 }
 
 TEST_F(MainKeys, EscClosesTheMainScreen)

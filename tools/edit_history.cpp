@@ -4,8 +4,9 @@
 // When a step begins, the editable state is copied aside once (about 80 KB).
 // When it ends, only what differs is kept: each changed cell and unit slot
 // with its value before and after, in two ring pools, and the small rest
-// (scenario header, resource block, scenario number, unit count, the brush
-// and the unit to place) whole in the step. The pools hold the worst case of
+// (scenario header, resource block, scenario number, unit count, the map's
+// size with its scroll limits and the view, the brush and the unit to place)
+// whole in the step. The pools hold the worst case of
 // every kept step, a whole map of cells and the whole unit table each, so the
 // history never runs out of room and its memory is fixed. Undo and redo put
 // back only what the step changed.
@@ -26,12 +27,21 @@ enum {
     StepNameSize = 48,
 };
 
+// A new map or a resize changes the size, the scroll limits and the view
+// with the cells; undo puts all of them back.
+struct MapShape {
+    int32_t width, height;
+    int32_t maxLeft, maxTop;
+    ViewPosition view;
+};
+
 // What is small enough to keep whole in every step.
 struct SmallState {
     uint8_t header[ScenarioHeaderSize];
     uint8_t resources[ResourceBlockSize];
     int32_t scenarioNumber;
     int32_t unitCount;
+    MapShape shape;
     TerrainBrushTexts brush;
     UnitToPlace unitToPlace;
 };
@@ -85,6 +95,7 @@ SmallState smallStateNow()
     memcpy(state.resources, ResourceBlock, sizeof state.resources);
     state.scenarioNumber = ScenarioNumber;
     state.unitCount = unitTable.unitCount;
+    state.shape = {mapGrid.width, mapGrid.height, maxLeft, maxTop, ViewOrigin};
     state.brush = TerrainBrush;
     state.unitToPlace = CurrentUnit;
     return state;
@@ -106,11 +117,18 @@ bool sameUnitToPlace(const UnitToPlace &a, const UnitToPlace &b)
            a.entrenchment == b.entrenchment && a.category == b.category;
 }
 
+bool sameShape(const MapShape &a, const MapShape &b)
+{
+    return a.width == b.width && a.height == b.height && a.maxLeft == b.maxLeft && a.maxTop == b.maxTop &&
+           a.view.left == b.view.left && a.view.top == b.view.top;
+}
+
 bool sameSmallState(const SmallState &a, const SmallState &b)
 {
     return memcmp(a.header, b.header, sizeof a.header) == 0 &&
            memcmp(a.resources, b.resources, sizeof a.resources) == 0 && a.scenarioNumber == b.scenarioNumber &&
-           a.unitCount == b.unitCount && sameBrush(a.brush, b.brush) && sameUnitToPlace(a.unitToPlace, b.unitToPlace);
+           a.unitCount == b.unitCount && sameShape(a.shape, b.shape) && sameBrush(a.brush, b.brush) &&
+           sameUnitToPlace(a.unitToPlace, b.unitToPlace);
 }
 
 int ringIndex(int first, int offset, int size) { return (first + offset) % size; }
@@ -217,6 +235,12 @@ void restoreSmallState(const SmallState &from, const SmallState &to)
         restoreIfChanged(ResourceBlock[i], from.resources[i], to.resources[i]);
     restoreIfChanged(ScenarioNumber, from.scenarioNumber, to.scenarioNumber);
     restoreIfChanged(unitTable.unitCount, from.unitCount, to.unitCount);
+    if (!sameShape(from.shape, to.shape)) {
+        mapGrid.width = to.shape.width;
+        mapGrid.height = to.shape.height;
+        SetScrollLimits(to.shape.maxLeft, to.shape.maxTop);
+        ViewOrigin = to.shape.view;
+    }
     restoreText(TerrainBrush.typeText, from.brush.typeText, to.brush.typeText);
     restoreText(TerrainBrush.roadText, from.brush.roadText, to.brush.roadText);
     restoreText(TerrainBrush.tileText, from.brush.tileText, to.brush.tileText);
@@ -251,13 +275,16 @@ void BeginEditStep(const char *name)
         return;
     memcpy(stepStart.cells, mapGrid.cells, sizeof stepStart.cells);
     // The tile set lying over the map is no part of it: the step starts from
-    // the tiles it covers, which are back when a tile pick ends the step.
+    // the tiles it covers and the view it moved away from, which are back
+    // when a tile pick ends the step.
     if (TilePickBackup.held)
         for (int tile = 0; tile < TilePickBackup.count; tile++)
             stepStart.cells[TileSetHex(tile).column][TileSetHex(tile).row].tileIndex =
                 TilePickBackup.tileIndex[tile];
     memcpy(stepStart.slots, unitTable.slots, sizeof stepStart.slots);
     stepStart.small = smallStateNow();
+    if (TilePickBackup.held)
+        stepStart.small.shape.view = {TilePickBackup.left, TilePickBackup.top};
     openStep = EditStep{};
     snprintf(openStep.name, sizeof openStep.name, "%s", name ? name : "");
     openStep.firstColumn = openStep.firstRow = -1;

@@ -169,17 +169,19 @@ void ShowNewView()
     redrawObject(ObjRowSlider);
 }
 
+// The last left column is the first even one at or past the column that
+// shows the map's right edge.
+static int lastLeftColumn(int lastLeft) { return (lastLeft + 1) & ~1; }
+
 // Columns move two at a time so that left stays even; rows one at a time.
 // The view stops where the last column or row comes into sight, as the
 // scroll arrows always stopped.
 void ScrollView(int columnSteps, int rowSteps)
 {
     ViewPosition before = ViewOrigin;
-    // The last left column is the first even one at or past the column that
-    // shows the map's right edge.
     int lastLeft = mapColumns() - VisibleColumns, lastTop = mapRows() - VisibleRows;
     if (columnSteps > 0 && ViewOrigin.left < lastLeft)
-        ViewOrigin.left = std::min(ViewOrigin.left + 2 * columnSteps, (lastLeft + 1) & ~1);
+        ViewOrigin.left = std::min(ViewOrigin.left + 2 * columnSteps, lastLeftColumn(lastLeft));
     if (columnSteps < 0 && ViewOrigin.left > 0)
         ViewOrigin.left = std::max(ViewOrigin.left + 2 * columnSteps, 0);
     if (rowSteps > 0 && ViewOrigin.top < lastTop)
@@ -188,6 +190,14 @@ void ScrollView(int columnSteps, int rowSteps)
         ViewOrigin.top = std::max(ViewOrigin.top + rowSteps, 0);
     if (ViewOrigin.left != before.left || ViewOrigin.top != before.top)
         ShowNewView();
+}
+
+void KeepViewOnMap()
+{
+    int lastLeft = std::max(lastLeftColumn(mapColumns() - VisibleColumns), 0);
+    int lastTop = std::max(mapRows() - VisibleRows, 0);
+    ViewOrigin.left = clampTo(ViewOrigin.left & ~1, 0, lastLeft);
+    ViewOrigin.top = clampTo(ViewOrigin.top, 0, lastTop);
 }
 
 bool HoverHexOnMap() { return isOnMap(HoverHex.column, HoverHex.row); }
@@ -209,6 +219,8 @@ bool HexAtScreen(int x, int y, HexPosition &hex)
     hex.row = ViewOrigin.top + screenRow;
     return true;
 }
+
+int HexCentreX(int column) { return MapWindowX + (column - ViewOrigin.left) * HexColumnStep + ShapeWidth / 2; }
 
 void UpdateHover(int mouseX, int mouseY)
 {

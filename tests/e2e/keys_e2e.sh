@@ -2,8 +2,9 @@
 # The main screen's keys with real key presses and wheel clicks: the arrows,
 # Page Up and Page Down and the wheel (with Shift, columns) scroll the map as
 # the scroll arrows do, the same keys inside a dialog edit its fields and
-# leave the map alone, F1 shows the keys and Esc takes it away, and Ctrl+S
-# saves scenario 0 byte for byte as the SAVE button does.
+# leave the map alone, F1 shows the keys and Esc takes it away, Ctrl+S
+# saves scenario 0 byte for byte as the SAVE button does, and Ctrl+Shift+S
+# saves the same under number 17 (the map header naming map 17).
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 VIEW="python3 $E2E_DIR/gamefiles.py view $WORK/demo 1"
@@ -90,6 +91,29 @@ for f in Game000.scn Map00.set Map00.stm; do
     poll "$E2E_BOUND" cmp -s "$WORK/by-key/$f" "$WORK/demo/$f" || fail "$f from Ctrl+S differs from SAVE's"
 done
 note "Ctrl+S saves as SAVE does"
+
+# Ctrl+Shift+S: the form starts at the scenario's number (1); 17 and Enter.
+move 300 300
+press ctrl+shift+s
+form_up() { screen_shows 152 267 88; }
+poll "$E2E_BOUND" form_up || fail "Ctrl+Shift+S showed no form"
+press BackSpace BackSpace BackSpace
+type_text 17
+press Return
+saved_17() { [ -f "$WORK/demo/Game017.scn" ] && [ -f "$WORK/demo/Map17.set" ] && [ -f "$WORK/demo/Map17.stm" ]; }
+poll "$E2E_BOUND" saved_17 || fail "Save as 17 wrote no Game017.scn, Map17.set and Map17.stm"
+cmp -s "$WORK/by-key/Game000.scn" "$WORK/demo/Game017.scn" || fail "Game017.scn differs from Game000.scn"
+cmp -s "$WORK/by-key/Map00.stm" "$WORK/demo/Map17.stm" || fail "Map17.stm differs from Map00.stm"
+python3 - "$WORK/by-key/Map00.set" "$WORK/demo/Map17.set" <<'PY' || fail "Map17.set is not Map00.set with the digits 17"
+import sys
+a, b = (bytearray(open(p, 'rb').read()) for p in sys.argv[1:3])
+assert b[51:53] == b'17' and b[84:86] == b'17', bytes(b[41:60])
+for i in (51, 52, 84, 85):
+    a[i] = b[i]
+assert a == b
+PY
+poll "$E2E_BOUND" main_screen_up || fail "the main screen did not come back after Save as"
+note "Ctrl+Shift+S saves under number 17"
 
 move 300 300
 press Escape

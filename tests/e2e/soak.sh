@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A long seeded random run of the editor (meant for the sanitizer build):
 # clicks with the left, the right and both buttons, drags and keys over the
-# main screen and inside each of the three dialogs (Esc only inside a
-# dialog; never EXIT, Enter or Space on the main screen, which would end the
-# editor), with SAVE among them. The editor must never crash, hang or report
+# main screen (with Shift or Ctrl held now and then) and inside each of the
+# three dialogs and the forms the keys open (Esc only inside a dialog; never
+# EXIT, Enter or Space on the main screen, which would end the editor), with
+# SAVE among them. The editor must never crash, hang or report
 # a sanitizer error. Afterwards it saves once more; the saved scenario 0 must
 # load again at start-up, and saving it again must give the same bytes (the
 # scenario number's digits in the map header aside).
@@ -74,9 +75,9 @@ pause() {
 log() { echo "$*" >>"$ACTIONS"; }
 
 # STATE := what the screen shows, once the editor is idle: main, scenario,
-# picker, terrain, keys or unknown. Each look is told by a few far-apart
-# points, all but one of which must match: the pointer, drawn into the
-# capture, may cover one.
+# picker, terrain, keys, form (New map or Map size) or unknown. Each look is
+# told by a few far-apart points, all but one of which must match: the
+# pointer, drawn into the capture, may cover one.
 screen_state() {
     capture "$WORK/state.xwd"
     STATE=$(python3 - "$WORK/state.xwd" "$E2E_DIR" <<'PY'
@@ -93,6 +94,8 @@ elif looks((33, [(0, 470), (635, 470), (5, 5), (560, 60)])):
     print('picker')
 elif looks((15, [(200, 200), (359, 200), (200, 349), (359, 349)]), (88, [(205, 300), (350, 215)])):
     print('terrain')
+elif looks((15, [(150, 267), (409, 267)]), (88, [(151, 267), (408, 267)])):
+    print('form')
 elif looks((69, [(25, 45), (614, 45), (25, 434), (614, 434)]), (8, [(5, 470), (0, 0)])):
     print('keys')
 elif looks((8, [(0, 53), (300, 53), (560, 60), (639, 160)])):
@@ -103,7 +106,7 @@ PY
 )
 }
 
-in_dialog() { case $STATE in scenario | picker | terrain | keys) return 0 ;; *) return 1 ;; esac; }
+in_dialog() { case $STATE in scenario | picker | terrain | keys | form) return 0 ;; *) return 1 ;; esac; }
 
 # A point of the main screen away from EXIT (590..635 x 450..465, with a
 # margin): X, Y.
@@ -128,6 +131,13 @@ dialog_point() {
         Y=$((200 + R))
         return
     fi
+    if [ "$1" = form ] && [ "$R" -lt 4 ]; then
+        rand 260
+        X=$((150 + R))
+        rand 180
+        Y=$((177 + R))
+        return
+    fi
     rand 640
     X=$R
     rand 480
@@ -143,11 +153,21 @@ press_buttons() {
     esac
 }
 
-# The buttons pressed together and held a random while, then let go; each
-# step taken by the editor before the next. A press soon after another on
-# the same spot is a double click, as it would be for a user.
+# A modifier held over a press on the main screen, now and then: Shift
+# fills, Ctrl selects. None inside the dialogs.
+MODIFIER=
+random_modifier() {
+    rand 8
+    case $R in 0) MODIFIER=shift ;; 1) MODIFIER=ctrl ;; *) MODIFIER= ;; esac
+}
+
+# The buttons pressed together (the modifier held first) and held a random
+# while, then let go; each step taken by the editor before the next. A press
+# soon after another on the same spot is a double click, as it would be for
+# a user.
 hold_buttons() {
     local b presses=()
+    [ -z "$MODIFIER" ] || presses+=(keydown "$MODIFIER")
     for b in $BUTTONS; do presses+=(mousedown "$b"); done
     xdo "${presses[@]}"
     HELD_BUTTONS=" $BUTTONS"
@@ -156,6 +176,7 @@ hold_buttons() {
 let_go() {
     local b releases=()
     for b in $BUTTONS; do releases+=(mouseup "$b"); done
+    [ -z "$MODIFIER" ] || releases+=(keyup "$MODIFIER")
     xdo "${releases[@]}"
     HELD_BUTTONS=
     wait_idle "a release"
@@ -163,7 +184,7 @@ let_go() {
 
 random_click() {
     press_buttons
-    log "click $X $Y buttons $BUTTONS"
+    log "click $X $Y buttons $BUTTONS${MODIFIER:+ with $MODIFIER}"
     move "$X" "$Y"
     hold_buttons
     pause
@@ -175,7 +196,7 @@ random_click() {
 random_drag() {
     press_buttons
     "$@"
-    log "drag from $X $Y buttons $BUTTONS"
+    log "drag from $X $Y buttons $BUTTONS${MODIFIER:+ with $MODIFIER}"
     move "$X" "$Y"
     hold_buttons
     local moves
@@ -191,7 +212,8 @@ random_drag() {
     let_go
 }
 
-MAIN_KEYS=(a q z 0 1 5 9 minus period Left Right Up Down Tab BackSpace Delete Home End F1 ctrl+z ctrl+y ctrl+shift+z)
+MAIN_KEYS=(a q z 0 1 2 3 5 9 minus period Left Right Up Down Tab BackSpace Delete Home End F1 ctrl+z ctrl+y
+    ctrl+shift+z ctrl+n ctrl+m ctrl+c ctrl+x ctrl+v)
 DIALOG_KEYS=("${MAIN_KEYS[@]}" Return space Escape 7 3 minus)
 
 random_key() {
@@ -206,9 +228,13 @@ main_action() {
     rand 100
     if [ "$R" -lt 50 ]; then
         main_point
+        random_modifier
         random_click
+        MODIFIER=
     elif [ "$R" -lt 70 ]; then
+        random_modifier
         random_drag main_point
+        MODIFIER=
     elif [ "$R" -lt 88 ]; then
         random_key MAIN_KEYS
     else
