@@ -14,7 +14,7 @@ optional=()
 for option in "$@"; do
   case $option in
   --tests)
-    packages+=(libgtest-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils openbox python3)
+    packages+=(libgtest-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils openbox python3 iproute2)
     optional+=(clang libclang-rt-dev)
     ;;
   --windows) packages+=(python3 g++-mingw-w64-x86-64 mingw-w64-tools libz-mingw-w64-dev) ;;
