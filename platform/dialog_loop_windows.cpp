@@ -20,6 +20,8 @@
 #include <allegro.h>
 #include <winalleg.h>
 
+#include <atomic>
+
 namespace {
 
 const DWORD LongestWaitMs = 100;
@@ -47,13 +49,18 @@ void keyArrived(int scancode)
     SetEvent(inputEvent);
 }
 
+// Input taken by a hook so far: a key taken out of the key buffer no longer
+// shows in keypressed(), but waits for the round.
+std::atomic<unsigned> inputsTaken{0};
+
 struct InputState {
     int x, y, z, buttons;
     bool key;
-    static InputState now() { return {mouse_x, mouse_y, mouse_z, mouse_b, keypressed() != 0}; }
+    unsigned taken;
+    static InputState now() { return {mouse_x, mouse_y, mouse_z, mouse_b, keypressed() != 0, inputsTaken.load()}; }
     bool same(const InputState &o) const
     {
-        return x == o.x && y == o.y && z == o.z && buttons == o.buttons && key == o.key;
+        return x == o.x && y == o.y && z == o.z && buttons == o.buttons && key == o.key && taken == o.taken;
     }
 };
 
@@ -159,3 +166,10 @@ int RunDialogWithRound(DIALOG *dialog, int focusObject, DialogRound everyRound)
 }
 
 int RunDialog(DIALOG *dialog, int focusObject) { return RunDialogWithRound(dialog, focusObject, nullptr); }
+
+void NoteInputTaken()
+{
+    inputsTaken.fetch_add(1);
+    if (inputEvent)
+        SetEvent(inputEvent);
+}
