@@ -7,21 +7,9 @@
 # saves the same under number 17 (the map header naming map 17).
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
-VIEW="python3 $E2E_DIR/gamefiles.py view $WORK/demo 1"
 start_xvfb
 make_demo "$WORK/demo"
 start_editor "$WORK/demo" 1
-
-view_matches() {
-    away
-    capture "$WORK/$1.xwd"
-    VIEW_PROBLEMS=$($VIEW "$WORK/$1.xwd" "$2" "$3" ground)
-}
-
-# expect_view NAME LEFT TOP: the map window shows the map from LEFT, TOP.
-expect_view() {
-    poll "$E2E_BOUND" view_matches "$@" || fail "$1: the map window does not show the view at $2,$3: $VIEW_PROBLEMS"
-}
 
 # The keys go to the window under the pointer: over the map, where no
 # button takes them.

@@ -34,6 +34,8 @@
 #   wait_idle [WHAT]                 until the editor has taken all input and
 #                                    drawn it (every helper above does this)
 #   wait_pixel X Y INDEX [WHAT]      until the screen shows INDEX at (X, Y)
+#   expect_view NAME LEFT TOP [LAYER]   until the map window shows the demo's
+#                                    map (VIEW_FOLDER, VIEW_NUMBER) from there
 #   wait_files FILE...               until every file exists
 #   wait_exit [SECONDS]              until the editor ends; sets EDITOR_STATUS
 #   save_and_quit FOLDER             SAVE, its three files, Esc, status 0
@@ -507,6 +509,22 @@ expect_pixel() {
 wait_pixel() {
     poll "$E2E_BOUND" screen_shows "$1" "$2" "$3" ||
         fail "${4:-the screen}: ($1, $2) did not show colour $3 within $E2E_BOUND s"
+}
+
+# expect_view NAME LEFT TOP [ground|air]: until the map window, captured
+# into NAME.xwd with the pointer away, shows the map of scenario
+# VIEW_NUMBER (1 unless set) in VIEW_FOLDER ($WORK/demo unless set) from
+# column LEFT, row TOP, hex by hex as its files and pictures say.
+expect_view() {
+    poll "$E2E_BOUND" view_matches "$@" ||
+        fail "$1: the map window does not show the view at $2,$3 (${4:-ground}): $VIEW_PROBLEMS"
+}
+
+view_matches() {
+    away
+    capture "$WORK/$1.xwd"
+    VIEW_PROBLEMS=$(python3 "$E2E_DIR/gamefiles.py" view "${VIEW_FOLDER:-$WORK/demo}" "${VIEW_NUMBER:-1}" \
+        "$WORK/$1.xwd" "$2" "$3" "${4:-ground}")
 }
 
 # wait_files FILE...: until every one of them exists.

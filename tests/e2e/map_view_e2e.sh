@@ -8,7 +8,6 @@
 # over the map and back.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
-VIEW="python3 $E2E_DIR/gamefiles.py view $WORK/demo 1"
 start_xvfb
 make_demo "$WORK/demo"
 start_editor "$WORK/demo" 1
@@ -17,16 +16,6 @@ start_editor "$WORK/demo" 1
 shot() {
     away
     capture "$WORK/$1.xwd"
-}
-
-view_matches() {
-    shot "$1"
-    VIEW_PROBLEMS=$($VIEW "$WORK/$1.xwd" "$2" "$3" "$4")
-}
-
-# expect_view NAME LEFT TOP ground|air: capture NAME shows the map so.
-expect_view() {
-    poll "$E2E_BOUND" view_matches "$@" || fail "map window with the view at $2,$3 ($4): $VIEW_PROBLEMS"
 }
 
 same_as_start() {
