@@ -142,7 +142,14 @@ const char *hexName(int index);
 
 // ---- map files -----------------------------------------------------------
 
-enum { SetHeaderSize = 123 };
+enum {
+    SetHeaderSize = 123,
+    // The largest map files: every plane of a 71 x 54 map.
+    SetFileCapacity = SetHeaderSize + 7 * MaxMapColumns * MaxMapRows,
+    StmFileCapacity = 2 * MaxMapColumns * MaxMapRows,
+};
+
+struct ScenarioFiles;
 
 // The header every saved .set file begins with; its patches persist.
 extern uint8_t SetHeaderTemplate[SetHeaderSize];
@@ -157,6 +164,16 @@ int loadMap(int number);
 // could not be written (the old file is then unchanged).
 int saveMapSet(int number);
 int saveMapStm(int number);
+
+// The bytes those saves write, built into bytes (SetFileCapacity and
+// StmFileCapacity bytes of room); returns their length. Nothing else
+// changes.
+size_t BuildMapSetBytes(uint8_t *bytes);
+size_t BuildMapStmBytes(uint8_t *bytes);
+
+// loadMap on the two map files of a ScenarioFiles, named "SOURCE Map00.set"
+// in messages.
+int ReadMapBytes(const ScenarioFiles &files, const char *source);
 
 // "Map%02d.set" / "Map%02d.stm" for a number and extension ("set", "stm").
 void mapFileName(char *out, size_t size, int number, const char *extension);
@@ -233,10 +250,70 @@ enum {
     ScenarioUnitOffMap = 44,
 };
 
+// The largest file a save writes: header, count, every deployment hex and
+// the closing entry, the resource block and every unit.
+enum {
+    ScenarioFileCapacity = ScenarioHeaderSize + 2 + 4 * (MaxDeploymentHexes + 1) + ResourceBlockSize +
+                           UnitRecordSize * MaxUnits,
+};
+
 // Reads "Game%03d.scn" for ScenarioNumber.
 int LoadScenario();
 // Writes "Game%03d.scn"; 0, or 1 with "Save of %s FAILED" in StatusText.
 int SaveScenario(int number);
 void RebuildVictoryHexList();
+
+// The bytes SaveScenario writes, built into bytes (ScenarioFileCapacity of
+// room) without changing the live header; returns their length, or 0 when
+// the format cannot hold the scenario (reason, when given, says why).
+size_t BuildScenarioBytes(uint8_t *bytes, const char **reason = nullptr);
+// LoadScenario on the bytes of a scenario file, named name in messages.
+int ReadScenarioBytes(const uint8_t *bytes, size_t size, const char *name);
+
+// ---- a scenario as SAVE writes it ------------------------------------------
+
+// The three files SAVE writes, built in memory.
+struct ScenarioFiles {
+    uint8_t scenario[ScenarioFileCapacity];
+    size_t scenarioSize;
+    uint8_t set[SetFileCapacity];
+    size_t setSize;
+    uint8_t stm[StmFileCapacity];
+    size_t stmSize;
+};
+
+// What SAVE would write now; false (and files untouched) when the format
+// cannot hold the scenario, which SAVE then refuses too.
+bool BuildScenarioFiles(ScenarioFiles &files);
+// The same bytes, file by file.
+bool SameScenarioFiles(const ScenarioFiles &a, const ScenarioFiles &b);
+// Replaces the map and the scenario with the ones the files hold, as LOAD's
+// readers do (source names them in messages): 0 or the reader's code.
+// ScenarioNumber is not changed.
+int ReadScenarioFiles(const ScenarioFiles &files, const char *source);
 // Writes the 14-byte record of a slot at out.
 void WriteUnitRecord(uint8_t *out, const UnitSlot &slot);
+
+// ---- the recovery copy -------------------------------------------------------
+
+// What the editor keeps outside the game's folder while there are unsaved
+// edits: the three files SAVE would write and what restoring them needs.
+// On disk: a line naming the format with a checksum of everything after
+// it, lines of "key value", an empty line, then the three files' bytes.
+enum { ProcessMarkSize = 96, CopyFolderSize = 512 };
+struct RecoveryCopy {
+    char writer[ProcessMarkSize];  // the process that wrote it, as the platform marks processes
+    char folder[CopyFolderSize];   // the game folder it belongs to, for people to read
+    int64_t writtenAt;             // seconds since 1970
+    int32_t editedScenario;        // the scenario the edits were made on, -1 for none
+    int32_t scenarioNumber;        // ScenarioNumber ("Scen #") as it was
+    ScenarioFiles files;
+};
+enum { RecoveryCopyCapacity = 1024 + CopyFolderSize + ScenarioFileCapacity + SetFileCapacity + StmFileCapacity };
+
+// Writes the copy into out (capacity bytes, RecoveryCopyCapacity suffice);
+// returns its length, 0 when it does not fit.
+size_t EncodeRecoveryCopy(const RecoveryCopy &copy, uint8_t *out, size_t capacity);
+// Reads a copy back; false, with why (whySize bytes) saying what is wrong,
+// when the bytes are not a whole, unchanged copy.
+bool DecodeRecoveryCopy(const uint8_t *bytes, size_t size, RecoveryCopy &copy, char *why, size_t whySize);

@@ -27,9 +27,6 @@ uint8_t SetHeaderTemplate[SetHeaderSize] = {
 };
 
 enum {
-    MaxHexes = MaxMapColumns * MaxMapRows,
-    SetFileCapacity = SetHeaderSize + 7 * MaxHexes,
-    StmFileCapacity = 2 * MaxHexes,
     SetWidthOffset = 101,
     SetHeightOffset = 103,
 };
@@ -72,15 +69,15 @@ static bool planeWord(const PlaneReader &plane, int column, int row, int16_t &va
 
 // Reads the five planes in the game's order; elements past the end of the
 // file leave their fields as they were.
-static void readSetPlanes(size_t size)
+static void readSetPlanes(const uint8_t *bytes, size_t size)
 {
     int width = mapGrid.width, height = mapGrid.height;
     size_t hexes = size_t(width) * height;
-    PlaneReader names = {SetFileBytes, size, SetHeaderSize, width};
-    PlaneReader roads = {SetFileBytes, size, SetHeaderSize + 2 * hexes, width};
-    PlaneReader owners = {SetFileBytes, size, SetHeaderSize + 3 * hexes, width};
-    PlaneReader sides = {SetFileBytes, size, SetHeaderSize + 4 * hexes, width};
-    PlaneReader tiles = {SetFileBytes, size, SetHeaderSize + 5 * hexes, width};
+    PlaneReader names = {bytes, size, SetHeaderSize, width};
+    PlaneReader roads = {bytes, size, SetHeaderSize + 2 * hexes, width};
+    PlaneReader owners = {bytes, size, SetHeaderSize + 3 * hexes, width};
+    PlaneReader sides = {bytes, size, SetHeaderSize + 4 * hexes, width};
+    PlaneReader tiles = {bytes, size, SetHeaderSize + 5 * hexes, width};
     for (int row = 0; row < height; row++)
         for (int column = 0; column < width; column++)
             planeWord(tiles, column, row, cellAt(column, row).tileIndex);
@@ -98,33 +95,25 @@ static void readSetPlanes(size_t size)
             planeByte(roads, column, row, cellAt(column, row).roads);
 }
 
-static void readStm(FILE *file)
+static void readStm(const uint8_t *bytes, size_t size)
 {
-    size_t size = fread(StmFileBytes, 1, sizeof StmFileBytes, file);
-    PlaneReader terrain = {StmFileBytes, size, 0, mapGrid.width};
+    PlaneReader terrain = {bytes, size, 0, mapGrid.width};
     for (int row = 0; row < mapGrid.height; row++)
         for (int column = 0; column < mapGrid.width; column++)
             planeWord(terrain, column, row, cellAt(column, row).terrainType);
 }
 
-// Reads the .set file and, when it fits the grid, replaces the map with it.
-static int loadSet(int number)
+// Takes the .set file's bytes (named name in messages) and, when they fit
+// the grid, replaces the map with them.
+static int readSet(const char *name, const uint8_t *bytes, size_t size)
 {
-    char name[32];
-    mapFileName(name, sizeof name, number, "set");
-    GameFile set(name);
-    if (!set) {
-        setReaderMessage("Couldn't open map file %s", name);
-        return 20;
-    }
-    size_t size = fread(SetFileBytes, 1, sizeof SetFileBytes, set.file);
     if (size < SetHeightOffset + 2) {
         // Without its dimensions the file says nothing usable about a map.
         setReaderMessage("Map file %s is too short to hold a map", name);
         return 20;
     }
-    int width = (SetFileBytes[SetWidthOffset] | SetFileBytes[SetWidthOffset + 1] << 8) + 1;
-    int height = (SetFileBytes[SetHeightOffset] | SetFileBytes[SetHeightOffset + 1] << 8) + 1;
+    int width = (bytes[SetWidthOffset] | bytes[SetWidthOffset + 1] << 8) + 1;
+    int height = (bytes[SetHeightOffset] | bytes[SetHeightOffset + 1] << 8) + 1;
     if (width > MaxMapColumns || height > MaxMapRows) {
         setReaderMessage("Map file %s holds a %d x %d map, more than %d x %d", name, width, height,
                          int(MaxMapColumns), int(MaxMapRows));
@@ -132,19 +121,25 @@ static int loadSet(int number)
     }
     mapGrid.width = width;
     mapGrid.height = height;
-    readSetPlanes(size);
+    readSetPlanes(bytes, size);
+    resetUnitSlots();
+    SetScrollLimits(mapGrid.width - 13, mapGrid.height - 8);
     return 0;
 }
 
 int loadMap(int number)
 {
     ReaderMessage[0] = '\0';
-    if (int status = loadSet(number))
-        return status;
-    resetUnitSlots();
-    SetScrollLimits(mapGrid.width - 13, mapGrid.height - 8);
-
     char name[32];
+    mapFileName(name, sizeof name, number, "set");
+    GameFile set(name);
+    if (!set) {
+        setReaderMessage("Couldn't open map file %s", name);
+        return 20;
+    }
+    if (int status = readSet(name, SetFileBytes, fread(SetFileBytes, 1, sizeof SetFileBytes, set.file)))
+        return status;
+
     mapFileName(name, sizeof name, number, "stm");
     GameFile stm(name);
     if (!stm) {
@@ -152,7 +147,18 @@ int loadMap(int number)
         printReaderMessage();
         return 25;
     }
-    readStm(stm.file);
+    readStm(StmFileBytes, fread(StmFileBytes, 1, sizeof StmFileBytes, stm.file));
+    return 0;
+}
+
+int ReadMapBytes(const ScenarioFiles &files, const char *source)
+{
+    ReaderMessage[0] = '\0';
+    char name[TextBufferSize];
+    snprintf(name, sizeof name, "%s Map00.set", source);
+    if (int status = readSet(name, files.set, files.setSize))
+        return status;
+    readStm(files.stm, files.stmSize);
     return 0;
 }
 
@@ -163,24 +169,23 @@ static uint8_t *putWord(uint8_t *out, int16_t value)
     return out + 2;
 }
 
-// Patches the size and the first two digits of ScenarioNumber into the
-// template; they stay there for the next save.
-static void patchSetHeader()
+// The size and the first two digits of ScenarioNumber, as every save
+// patches them into the header it begins with.
+static void patchSetHeader(uint8_t *header)
 {
-    SetHeaderTemplate[SetWidthOffset] = uint8_t((mapGrid.width - 1) & 0xff);
-    SetHeaderTemplate[SetHeightOffset] = uint8_t((mapGrid.height - 1) & 0xff);
+    header[SetWidthOffset] = uint8_t((mapGrid.width - 1) & 0xff);
+    header[SetHeightOffset] = uint8_t((mapGrid.height - 1) & 0xff);
     char digits[16];
     snprintf(digits, sizeof digits, "%02d", ScenarioNumber);
-    SetHeaderTemplate[51] = SetHeaderTemplate[84] = uint8_t(digits[0]);
-    SetHeaderTemplate[52] = SetHeaderTemplate[85] = uint8_t(digits[1]);
+    header[51] = header[84] = uint8_t(digits[0]);
+    header[52] = header[85] = uint8_t(digits[1]);
 }
 
-// Builds the .set file in SetFileBytes; returns its length.
-static size_t buildSetFile()
+size_t BuildMapSetBytes(uint8_t *bytes)
 {
-    patchSetHeader();
-    memcpy(SetFileBytes, SetHeaderTemplate, SetHeaderSize);
-    uint8_t *out = SetFileBytes + SetHeaderSize;
+    memcpy(bytes, SetHeaderTemplate, SetHeaderSize);
+    patchSetHeader(bytes);
+    uint8_t *out = bytes + SetHeaderSize;
     int columns = mapColumns(), rows = mapRows();
     for (int row = 0; row < rows; row++)
         for (int column = 0; column < columns; column++)
@@ -197,14 +202,25 @@ static size_t buildSetFile()
     for (int row = 0; row < rows; row++)
         for (int column = 0; column < columns; column++)
             out = putWord(out, cellAt(column, row).tileIndex);
-    return size_t(out - SetFileBytes);
+    return size_t(out - bytes);
 }
 
+size_t BuildMapStmBytes(uint8_t *bytes)
+{
+    uint8_t *out = bytes;
+    for (int row = 0; row < mapRows(); row++)
+        for (int column = 0; column < mapColumns(); column++)
+            out = putWord(out, cellAt(column, row).terrainType);
+    return size_t(out - bytes);
+}
+
+// The patches stay in the template for the next save.
 int saveMapSet(int number)
 {
     char name[32];
     mapFileName(name, sizeof name, number, "set");
-    size_t size = buildSetFile();
+    patchSetHeader(SetHeaderTemplate);
+    size_t size = BuildMapSetBytes(SetFileBytes);
     return writeGameFile(name, SetFileBytes, size) ? 0 : 1;
 }
 
@@ -212,9 +228,6 @@ int saveMapStm(int number)
 {
     char name[32];
     mapFileName(name, sizeof name, number, "stm");
-    uint8_t *out = StmFileBytes;
-    for (int row = 0; row < mapRows(); row++)
-        for (int column = 0; column < mapColumns(); column++)
-            out = putWord(out, cellAt(column, row).terrainType);
-    return writeGameFile(name, StmFileBytes, size_t(out - StmFileBytes)) ? 0 : 1;
+    size_t size = BuildMapStmBytes(StmFileBytes);
+    return writeGameFile(name, StmFileBytes, size) ? 0 : 1;
 }

@@ -2,7 +2,8 @@
 // library: game files opened by name without regard to letter case, saves
 // that replace a file only once the new one is wholly written, and a dialog
 // loop that sleeps while nothing happens and shows every change at once,
-// and the screen shown enlarged by a whole factor on large displays.
+// the screen shown enlarged by a whole factor on large displays, the user's
+// state folder, and files written in the background.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +44,11 @@ struct GameFile {
 // permission is not replaced. Returns true when the whole file was written
 // and is in place.
 bool writeGameFile(const char *name, const uint8_t *data, size_t size);
+
+// Writes size bytes as the file at path (in any folder), through a
+// temporary file beside it that replaces it only once it is wholly written
+// and on disk, as writeGameFile does. The file is private to the user.
+bool writeFileReplacing(const char *path, const uint8_t *data, size_t size);
 
 // Tests only: make the next writeGameFile calls fail after the new bytes
 // were partly written (count calls; 0 turns it off).
@@ -115,3 +121,61 @@ bool ChangedArea(BITMAP *now, BITMAP *shown, ScreenArea &area);
 void EnlargeArea(BITMAP *source, BITMAP *target, int factor, const ScreenArea &area);
 // A copy of an 8-bit sprite enlarged factor times (the sprite itself at factor 1).
 BITMAP *EnlargedSprite(BITMAP *sprite, int factor);
+
+// ---- the user's state folder ---------------------------------------------------
+
+// The folder the editor keeps its state in, made when missing:
+// $XDG_STATE_HOME/thessedit (an absolute XDG_STATE_HOME only), else
+// ~/.local/state/thessedit. False when there is none or it cannot be made.
+bool programStateFolder(char *out, size_t size);
+
+// The folder in it that belongs to the current folder (one per game
+// folder: its last part and a checksum of its whole name), made when
+// missing; gameFolder gets the current folder's absolute name.
+bool gameFolderState(char *out, size_t size, char *gameFolder, size_t gameFolderSize);
+
+// A text (one line) naming this process so that no other process has the
+// same one, later ones with the same number and those after a restart of
+// the machine included.
+void thisProcessMark(char *out, size_t size);
+// Whether the process of that mark runs still; a mark of no known form
+// names none.
+bool processRuns(const char *mark);
+
+// Plain files by their path (no letter-case matching).
+struct FileName {
+    char text[256];
+};
+// The names in folder that begin with prefix and end with suffix, at most
+// capacity of them; returns how many.
+int listFolder(const char *folder, const char *prefix, const char *suffix, FileName *names, int capacity);
+// Reads the file into bytes (capacity of room); returns its length, one
+// more than capacity for a longer file, -1 when it cannot be read.
+long readWholeFile(const char *path, uint8_t *bytes, size_t capacity);
+bool fileExists(const char *path);
+// Renames from to to, never over a file that exists.
+bool moveFile(const char *from, const char *to);
+// True when the file is gone (also when there was none).
+bool removeFile(const char *path);
+
+// ---- files written in the background ---------------------------------------------
+
+// A thread of its own writes, moves and removes files in the order asked
+// for, and sleeps while nothing waits. A write waits until quietMs after the
+// last time its file was asked for, at most spacingMs after the first, and
+// never sooner than spacingMs after the write before it; asked for again
+// while it waits, it takes the newer bytes. Writes go through
+// writeFileReplacing. The defaults: 500 ms and 2000 ms.
+void setBackgroundTiming(int quietMs, int spacingMs);
+void writeInBackground(const char *path, const uint8_t *data, size_t size);
+// A move never replaces a file.
+void moveInBackground(const char *from, const char *to);
+// A write of that file still waiting is dropped. With onlyAfterGoodWrite
+// the file stays when the write before the removal failed.
+void removeInBackground(const char *path, bool onlyAfterGoodWrite);
+// Does everything waiting at once and returns when it is done.
+void flushBackgroundFiles();
+// The same, then the thread ends (the next request starts it again).
+void stopBackgroundFiles();
+// How many writes failed so far.
+int failedBackgroundWrites();

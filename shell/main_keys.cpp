@@ -5,7 +5,8 @@
 // by one, before the dialog manager's update. Keys that the dialog manager
 // itself would take (Esc closes, the arrows move the focus) reach the
 // editor this way too. The round also closes the edit step of a click or a
-// drag once the mouse buttons are up again.
+// drag once the mouse buttons are up again, and lets the title and the
+// recovery copy follow the model.
 #include "shell/shell.h"
 
 #include <atomic>
@@ -52,7 +53,21 @@ void RedoLastEdit()
 
 static RoundResult undoKey() { UndoLastEdit(); return RoundBusy; }
 static RoundResult redoKey() { RedoLastEdit(); return RoundBusy; }
-static RoundResult closeKey() { return RoundClose; }
+
+static RoundResult restoreKey()
+{
+    endTilePicking();
+    RestoreRecoveryCopy();
+    return RoundBusy;
+}
+
+// As EXIT: with unsaved edits the first press only asks.
+static RoundResult closeKey()
+{
+    if (!MayEndEditor())
+        return RoundBusy;
+    return RoundClose;
+}
 
 // ---- the keys table -----------------------------------------------------------
 
@@ -64,7 +79,8 @@ const KeyHelp MainScreenKeyHelp[] = {
     {"Right click, drag", "the tool's other action"},
     {"Ctrl+Z", "undo the last edit"},
     {"Ctrl+Y, Ctrl+Shift+Z", "redo"},
-    {"Esc", "end the editor (as EXIT)"},
+    {"Ctrl+R", "restore the recovery copy of unsaved edits an earlier run left"},
+    {"Esc", "end the editor (as EXIT; with unsaved edits it asks first)"},
 };
 const int MainScreenKeyHelpCount = int(sizeof MainScreenKeyHelp / sizeof MainScreenKeyHelp[0]);
 
@@ -86,6 +102,7 @@ const KeyBinding Bindings[] = {
     {KEY_Z, Ctrl, undoKey},
     {KEY_Y, Ctrl, redoKey},
     {KEY_Z, Ctrl | Shift, redoKey},
+    {KEY_R, Ctrl, restoreKey},
     {KEY_ESC, 0, closeKey},
 };
 
@@ -143,15 +160,24 @@ void ForgetMainScreenKeys() { queueHead.store(queueTail.load()); }
 
 // ---- the round ------------------------------------------------------------
 
+// Every key but Esc is another action than the one a question about
+// unsaved edits waits for; so is the window's close button, except that it
+// is EXIT itself.
 RoundResult MainScreenRound()
 {
     if (!gui_mouse_b())
         EndEditStep();
+    NoticeOtherPresses();
     RoundResult result = RoundIdle;
     while (const KeyBinding *binding = nextQueuedKey()) {
+        if (binding->act != closeKey)
+            DropUnsavedQuestion();
         result = binding->act();
         if (result == RoundClose)
             break;
     }
+    if (result != RoundClose && CloseButtonPressed())
+        result = closeKey();
+    FollowUnsavedEdits();
     return result;
 }

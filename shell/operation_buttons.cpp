@@ -27,8 +27,9 @@ static const int EndingOrder[] = {
 
 // ---- LOAD ----------------------------------------------------------------
 
-// Everything LOAD may change, kept so that a failed load leaves the editor
-// exactly as it was before the click, unsaved work included.
+// Everything LOAD (or a restore of the recovery copy) may change, kept so
+// that a failed read leaves the editor exactly as it was before, unsaved
+// work included.
 struct LoadSnapshot {
     MapGrid grid;
     UnitTable units;
@@ -41,7 +42,7 @@ struct LoadSnapshot {
 };
 static LoadSnapshot beforeLoad;
 
-static void keepStateBeforeLoad()
+void KeepModelBeforeRead()
 {
     beforeLoad.grid = mapGrid;
     beforeLoad.units = unitTable;
@@ -53,7 +54,7 @@ static void keepStateBeforeLoad()
     beforeLoad.view = ViewOrigin;
 }
 
-static void restoreStateBeforeLoad()
+void PutModelBackAfterRead()
 {
     mapGrid = beforeLoad.grid;
     unitTable = beforeLoad.units;
@@ -100,12 +101,16 @@ static int readMapAndScenario()
     return status;
 }
 
-static void loadOperation(DIALOG *button)
+// With unsaved edits the first click only asks (LOAD stays unselected, so
+// the next click on it reads).
+static bool loadOperation(DIALOG *button)
 {
-    keepStateBeforeLoad();
+    if (!MayLoadScenario())
+        return false;
+    KeepModelBeforeRead();
     int status = readMapAndScenario();
     if (status)
-        restoreStateBeforeLoad();
+        PutModelBackAfterRead();
     if (MapBuffer)
         clear_to_color(MapBuffer, MapBackgroundColour);
     DrawMap();
@@ -114,9 +119,12 @@ static void loadOperation(DIALOG *button)
         showLoadFailure(status);
     } else {
         ClearEditHistory();  // the steps belong to the scenario that was replaced
+        ScenarioFilesRead(ScenarioNumber);
+        KeepRecoveryCopiesAside();
         setStatusText("Scenario %d Loaded\nPick an Operation", ScenarioNumber);
     }
     RedrawMainScreen();
+    return true;
 }
 
 // ---- SAVE ----------------------------------------------------------------
@@ -134,31 +142,41 @@ static void appendStatusLine(const char *format, ...)
     va_end(args);
 }
 
-static void reportMapSave(bool saved, const char *extension)
+static void reportMapSave(int number, bool saved, const char *extension)
 {
     if (saved)
         return;
     char name[32];
-    mapFileName(name, sizeof name, 0, extension);
+    mapFileName(name, sizeof name, number, extension);
     appendStatusLine("Save of %s FAILED", name);
 }
 
-// SAVE always writes number 0. A failed scenario file keeps the writer's
-// own message; a failed map file is named on the line after the scenario's.
-static void saveOperation(DIALOG *button)
+// A failed scenario file keeps the writer's own message; a failed map file
+// is named on the line after the scenario's. Only when all three files are
+// written are the edits saved.
+bool SaveScenarioAs(int number)
 {
-    bool scenarioSaved = SaveScenario(0) == 0;
-    bool stmSaved = saveMapStm(0) == 0;
-    bool setSaved = saveMapSet(0) == 0;
-    if (scenarioSaved && stmSaved && setSaved) {
+    bool scenarioSaved = SaveScenario(number) == 0;
+    bool stmSaved = saveMapStm(number) == 0;
+    bool setSaved = saveMapSet(number) == 0;
+    bool saved = scenarioSaved && stmSaved && setSaved;
+    if (saved) {
         setStatusText("Scenario Saved\nPick an Operation");
+        ScenarioFilesWritten(number);
     } else {
         if (scenarioSaved)
-            setStatusText("Game%03d.scn Saved", 0);
-        reportMapSave(stmSaved, "stm");
-        reportMapSave(setSaved, "set");
+            setStatusText("Game%03d.scn Saved", number);
+        reportMapSave(number, stmSaved, "stm");
+        reportMapSave(number, setSaved, "set");
     }
     RedrawStatusBox();
+    return saved;
+}
+
+// SAVE always writes number 0.
+static void saveOperation(DIALOG *button)
+{
+    SaveScenarioAs(0);
     button->flags |= D_SELECTED;
 }
 
@@ -231,8 +249,11 @@ static void scenarioOperation()
     RedrawMainScreen();
 }
 
+static void waitForRelease();
+
 // Starts the operation of a button; false when the click must not go on
-// to the stock button (UNIT and SCEN, whose dialog ran meanwhile).
+// to the stock button (UNIT and SCEN, whose dialog ran meanwhile, and a
+// LOAD that asked first).
 static bool startOperation(int object, DIALOG *button)
 {
     switch (object) {
@@ -252,7 +273,12 @@ static bool startOperation(int object, DIALOG *button)
     case ObjPlaceButton: placeOperation(); break;
     case ObjUnitButton: unitOperation(); return false;
     case ObjScenButton: scenarioOperation(); return false;
-    case ObjLoadButton: loadOperation(button); break;
+    case ObjLoadButton:
+        if (!loadOperation(button)) {
+            waitForRelease();  // the question stays; a held press must not answer it
+            return false;
+        }
+        break;
     case ObjSaveButton: saveOperation(button); break;
     default: break;  // EXIT: the stock button closes the main screen
     }
@@ -314,10 +340,25 @@ static int operationObject(const DIALOG *d)
     return -1;
 }
 
+// EXIT closes the main screen when the stock button says so (let go over
+// it, or Enter or Space while it has the focus), unless unsaved edits would
+// be lost: then the status box asks first.
+static int guardedExit(DIALOG *button, int result)
+{
+    if (!(result & D_CLOSE) || MayEndEditor())
+        return result;
+    // The stock button has let go of its pressed look without drawing it.
+    object_message(button, MSG_DRAW, 0);
+    return result & ~D_CLOSE;
+}
+
 int OperationButtonProc(int msg, DIALOG *d, int c)
 {
-    if (msg != MSG_CLICK)
-        return d_button_proc(msg, d, c);
+    int object = operationObject(d);
+    if (msg != MSG_CLICK) {
+        int result = d_button_proc(msg, d, c);
+        return object == ObjExitButton ? guardedExit(d, result) : result;
+    }
     // A drag that began on the map and ended here is over.
     EndEditStep();
     // A marking mode whose button was let go elsewhere ends here too; its
@@ -326,12 +367,15 @@ int OperationButtonProc(int msg, DIALOG *d, int c)
     EditMode = ModeNone;
     EndTilePicking();
     int active = selectedOperationButton();
+    // Only EXIT or LOAD pressed again answer the question they asked.
+    if (active >= 0 || (object != ObjExitButton && object != ObjLoadButton))
+        DropUnsavedQuestion();
     if (active >= 0)
         return endOperation(active, endedMode);
     if (modeShowsOutlines(endedMode))
         removeOutlines();
-    int object = operationObject(d);
     if (object >= 0 && !startOperation(object, d))
         return D_O_K;
-    return d_button_proc(msg, d, c);
+    int result = d_button_proc(msg, d, c);
+    return object == ObjExitButton ? guardedExit(d, result) : result;
 }

@@ -1,6 +1,7 @@
 // Start-up: read every data file in the fixed order while the screen is
 // still in text mode (ReadDataFiles), then set up the screen, palette, pointer and shared
-// bitmaps, and run the main screen until EXIT or Esc.
+// bitmaps, and run the main screen until EXIT or Esc (asked twice while
+// there are unsaved edits); a recovery copy left behind is looked for first.
 #include "shell/shell.h"
 
 #include <cstdio>
@@ -37,6 +38,8 @@ static int openScreen()
     install_timer();
     if (install_mouse() < 0)
         return 8;
+    mouse_callback = NoteMainScreenMouse;
+    set_close_button_callback(NoteCloseButton);
     if (!UseScaledScreen(scale))
         return 1;  // no memory for the enlarged screen: as good as no graphics mode
     show_mouse(screen);
@@ -70,13 +73,18 @@ static void makeMainScreenBitmaps()
 int RunEditor(int argc, char **argv)
 {
     // Steps 1 to 6: the data files.
-    if (int status = ReadDataFiles(argc >= 2 ? argv[1] : nullptr)) {
+    const char *scenario = argc >= 2 ? argv[1] : nullptr;
+    if (int status = ReadDataFiles(scenario)) {
         fflush(stdout);
         return status;
     }
+    ScenarioFilesRead(scenario ? ScenarioNumber : -1);
+    FindRecoveryCopies();
     if (int status = openScreen())
         return status;
     makeMainScreenBitmaps();
+    FollowUnsavedEdits();  // the title, before the first picture
     RunMainDialog(MainDialog, -1);
+    EndRecovery();
     return 0;
 }

@@ -4,11 +4,11 @@
 // When a step begins, the editable state is copied aside once (about 80 KB).
 // When it ends, only what differs is kept: each changed cell and unit slot
 // with its value before and after, in two ring pools, and the small rest
-// (scenario header, resource block, scenario number, unit count, the brush
-// and the unit to place) whole in the step. The pools hold the worst case of
-// every kept step, a whole map of cells and the whole unit table each, so the
-// history never runs out of room and its memory is fixed. Undo and redo put
-// back only what the step changed.
+// (the map's size, scenario header, resource block, scenario number, unit
+// count, the brush and the unit to place) whole in the step. The pools hold
+// the worst case of every kept step, a whole map of cells and the whole unit
+// table each, so the history never runs out of room and its memory is fixed.
+// Undo and redo put back only what the step changed.
 #include "tools/tools.h"
 
 #include <cstdio>
@@ -16,6 +16,7 @@
 
 #include "files/files.h"
 #include "model/model.h"
+#include "view/view.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ enum {
 
 // What is small enough to keep whole in every step.
 struct SmallState {
+    int32_t width, height;  // the map's size
     uint8_t header[ScenarioHeaderSize];
     uint8_t resources[ResourceBlockSize];
     int32_t scenarioNumber;
@@ -77,10 +79,13 @@ StepStart stepStart;
 bool stepOpen;
 EditStep openStep;  // name and hexes of the open step
 int lastNotedColumn, lastNotedRow;
+unsigned historyChanges;  // every kept step, undo, redo and clearing
 
 SmallState smallStateNow()
 {
     SmallState state;
+    state.width = mapGrid.width;
+    state.height = mapGrid.height;
     memcpy(state.header, ScenarioImage, sizeof state.header);
     memcpy(state.resources, ResourceBlock, sizeof state.resources);
     state.scenarioNumber = ScenarioNumber;
@@ -108,7 +113,7 @@ bool sameUnitToPlace(const UnitToPlace &a, const UnitToPlace &b)
 
 bool sameSmallState(const SmallState &a, const SmallState &b)
 {
-    return memcmp(a.header, b.header, sizeof a.header) == 0 &&
+    return a.width == b.width && a.height == b.height && memcmp(a.header, b.header, sizeof a.header) == 0 &&
            memcmp(a.resources, b.resources, sizeof a.resources) == 0 && a.scenarioNumber == b.scenarioNumber &&
            a.unitCount == b.unitCount && sameBrush(a.brush, b.brush) && sameUnitToPlace(a.unitToPlace, b.unitToPlace);
 }
@@ -209,8 +214,21 @@ void restoreText(char *now, const char *from, const char *to)
         snprintf(now, BrushTextSize, "%.*s", int(BrushTextSize - 1), to);
 }
 
+// A map of another size scrolls within other limits, and the view must lie
+// within them.
+void restoreMapSize(const SmallState &from, const SmallState &to)
+{
+    if (from.width == to.width && from.height == to.height)
+        return;
+    mapGrid.width = to.width;
+    mapGrid.height = to.height;
+    SetScrollLimits(to.width - VisibleColumns, to.height - VisibleRows);
+    KeepViewWithinLimits();
+}
+
 void restoreSmallState(const SmallState &from, const SmallState &to)
 {
+    restoreMapSize(from, to);
     for (int i = 0; i < ScenarioHeaderSize; i++)
         restoreIfChanged(ScenarioImage[i], from.header[i], to.header[i]);
     for (int i = 0; i < ResourceBlockSize; i++)
@@ -295,6 +313,7 @@ void EndEditStep()
     step.after = now;
     recordChanges(step);
     keptSteps++;
+    historyChanges++;
 }
 
 bool EditStepOpen() { return stepOpen; }
@@ -309,6 +328,7 @@ bool UndoEditStep()
     undoneSteps++;
     const EditStep &step = keptStep(keptSteps - undoneSteps);
     applyStep(step, true);
+    historyChanges++;
     showStep("Undone", step);
     return true;
 }
@@ -323,6 +343,7 @@ bool RedoEditStep()
     const EditStep &step = keptStep(keptSteps - undoneSteps);
     undoneSteps--;
     applyStep(step, false);
+    historyChanges++;
     showStep("Redone", step);
     return true;
 }
@@ -331,7 +352,10 @@ void ClearEditHistory()
 {
     stepOpen = false;
     oldestStep = keptSteps = undoneSteps = 0;
+    historyChanges++;
 }
+
+unsigned EditHistoryChanges() { return historyChanges; }
 
 int UndoableEditSteps() { return keptSteps - undoneSteps; }
 int RedoableEditSteps() { return undoneSteps; }

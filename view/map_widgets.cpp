@@ -185,6 +185,14 @@ void ShowNewView()
     redrawObject(ObjRowSlider);
 }
 
+void KeepViewWithinLimits()
+{
+    int left = ViewOrigin.left < maxLeft ? ViewOrigin.left : maxLeft;
+    int top = ViewOrigin.top < maxTop ? ViewOrigin.top : maxTop;
+    ViewOrigin.left = left > 0 ? left & ~1 : 0;
+    ViewOrigin.top = top > 0 ? top : 0;
+}
+
 bool HoverHexOnMap() { return isOnMap(HoverHex.column, HoverHex.row); }
 
 bool HexAtScreen(int x, int y, HexPosition &hex)

@@ -107,6 +107,10 @@ void DrawWholeMap(BITMAP *target);
 // ranges come from the scroll limits, their thumbs from ViewOrigin.
 void ShowNewView();
 
+// Moves ViewOrigin within the scroll limits (left kept even), as a map of
+// another size needs; nothing is drawn.
+void KeepViewWithinLimits();
+
 // True when HoverHex names a hex of the loaded map: the tools act only then.
 bool HoverHexOnMap();
 

@@ -49,6 +49,8 @@ e2e_init() {
     [ -x "$THESSEDIT" ] || { echo "no editor at $1" >&2; exit 2; }
     [ -x "$THESSDEMO" ] || { echo "no demo writer at $2" >&2; exit 2; }
     WORK=$(mktemp -d "${TMPDIR:-/tmp}/thess-e2e.XXXXXX")
+    # The editors' recovery copies stay in the scratch folder.
+    export XDG_STATE_HOME=$WORK/state
     trap e2e_cleanup EXIT
     trap 'exit 130' INT TERM
 }
