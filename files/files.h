@@ -171,8 +171,8 @@ int saveMapStm(int number);
 size_t BuildMapSetBytes(uint8_t *bytes);
 size_t BuildMapStmBytes(uint8_t *bytes);
 
-// loadMap on the two map files of a ScenarioFiles, named "SOURCE Map00.set"
-// in messages.
+// loadMap on the two map files of a ScenarioFiles, named "Map00.set of
+// SOURCE" in messages.
 int ReadMapBytes(const ScenarioFiles &files, const char *source);
 
 // "Map%02d.set" / "Map%02d.stm" for a number and extension ("set", "stm").

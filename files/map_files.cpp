@@ -155,7 +155,7 @@ int ReadMapBytes(const ScenarioFiles &files, const char *source)
 {
     ReaderMessage[0] = '\0';
     char name[TextBufferSize];
-    snprintf(name, sizeof name, "%s Map00.set", source);
+    snprintf(name, sizeof name, "Map00.set of %s", source);
     if (int status = readSet(name, files.set, files.setSize))
         return status;
     readStm(files.stm, files.stmSize);

@@ -329,6 +329,6 @@ int ReadScenarioFiles(const ScenarioFiles &files, const char *source)
     if (int status = ReadMapBytes(files, source))
         return status;
     char name[TextBufferSize];
-    snprintf(name, sizeof name, "%s Game000.scn", source);
+    snprintf(name, sizeof name, "Game000.scn of %s", source);
     return ReadScenarioBytes(files.scenario, files.scenarioSize, name);
 }

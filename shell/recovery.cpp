@@ -33,7 +33,8 @@ char gameFolder[CopyPathSize];
 char ownCopy[CopyPathSize];     // where this editor keeps its copy
 char ownMark[ProcessMarkSize];
 bool ownCopyAsked = false;      // a write of it was asked for and it was not removed since
-int reportedFailures = 0;
+int failuresBefore = 0;         // failed writes of the background thread before this run
+bool failureReported = false;
 
 // Copies of gone editors found at start-up that can be read: where each
 // lies now, and whether it still lies where it was found.
@@ -192,12 +193,14 @@ void keepLeftoversAside()
     }
 }
 
+// Said once: the console is no place for a line at every edit.
 void reportFailedWrites()
 {
-    int failures = failedBackgroundWrites();
-    if (failures > reportedFailures && reportedFailures == 0)
-        printf("The recovery copy could not be written to %s; unsaved edits are not kept.\n", ownCopy);
-    reportedFailures = failures;
+    if (failureReported || failedBackgroundWrites() == failuresBefore)
+        return;
+    printf("The recovery copy could not be written to %s: unsaved edits may not be kept.\n", ownCopy);
+    fflush(stdout);
+    failureReported = true;
 }
 
 void writeOwnCopy(const ScenarioFiles &files, int editedScenario)
@@ -230,6 +233,8 @@ void FindRecoveryCopies()
         return;
     }
     thisProcessMark(ownMark, sizeof ownMark);
+    failuresBefore = failedBackgroundWrites();
+    failureReported = false;
     static FileName names[MaxCopiesLooked];
     int count = listFolder(copyFolder, CopyPrefix, CopySuffix, names, MaxCopiesLooked);
     for (int i = 0; i < count; i++) {
@@ -274,7 +279,7 @@ void RestoreRecoveryCopy()
     }
     KeepModelBeforeRead();
     BeginEditStep("recovery copy");
-    int status = ReadScenarioFiles(offeredCopy.files, "the recovery copy's");
+    int status = ReadScenarioFiles(offeredCopy.files, "the recovery copy");
     if (status == 0)
         ScenarioNumber = offeredCopy.scenarioNumber;
     else

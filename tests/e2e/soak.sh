@@ -159,7 +159,7 @@ random_drag() {
     pause
 }
 
-MAIN_KEYS=(a q z 0 1 5 9 minus period Left Right Up Down Tab BackSpace Delete Home End F1 ctrl+z ctrl+y ctrl+shift+z)
+MAIN_KEYS=(a q z 0 1 5 9 minus period Left Right Up Down Tab BackSpace Delete Home End F1 ctrl+z ctrl+y ctrl+shift+z ctrl+r)
 DIALOG_KEYS=("${MAIN_KEYS[@]}" Return space Escape 7 3 minus)
 
 random_key() {
