@@ -181,36 +181,40 @@ static void patchSetHeader(uint8_t *header)
     header[52] = header[85] = uint8_t(digits[1]);
 }
 
+// Row by row through the grid, whose bounds mapColumns and mapRows keep
+// within its capacity.
 size_t BuildMapSetBytes(uint8_t *bytes)
 {
     memcpy(bytes, SetHeaderTemplate, SetHeaderSize);
     patchSetHeader(bytes);
     uint8_t *out = bytes + SetHeaderSize;
-    int columns = mapColumns(), rows = mapRows();
+    const int columns = mapColumns(), rows = mapRows();
+    const auto &cells = mapGrid.cells;
     for (int row = 0; row < rows; row++)
         for (int column = 0; column < columns; column++)
-            out = putWord(out, cellAt(column, row).nameIndex);
+            out = putWord(out, cells[column][row].nameIndex);
     for (int row = 0; row < rows; row++)
         for (int column = 0; column < columns; column++)
-            *out++ = cellAt(column, row).roads;
+            *out++ = cells[column][row].roads;
     for (int row = 0; row < rows; row++)
         for (int column = 0; column < columns; column++)
-            *out++ = cellAt(column, row).ownerCountry;
+            *out++ = cells[column][row].ownerCountry;
     for (int row = 0; row < rows; row++)
         for (int column = 0; column < columns; column++)
-            *out++ = cellAt(column, row).side;
+            *out++ = cells[column][row].side;
     for (int row = 0; row < rows; row++)
         for (int column = 0; column < columns; column++)
-            out = putWord(out, cellAt(column, row).tileIndex);
+            out = putWord(out, cells[column][row].tileIndex);
     return size_t(out - bytes);
 }
 
 size_t BuildMapStmBytes(uint8_t *bytes)
 {
     uint8_t *out = bytes;
-    for (int row = 0; row < mapRows(); row++)
-        for (int column = 0; column < mapColumns(); column++)
-            out = putWord(out, cellAt(column, row).terrainType);
+    const int columns = mapColumns(), rows = mapRows();
+    for (int row = 0; row < rows; row++)
+        for (int column = 0; column < columns; column++)
+            out = putWord(out, mapGrid.cells[column][row].terrainType);
     return size_t(out - bytes);
 }
 

@@ -1,5 +1,5 @@
 // The recovery copy's file: a first line naming the format and holding a
-// 64-bit FNV-1a checksum of every byte after it, then "key value" lines in
+// 64-bit checksum of every byte after it, then "key value" lines in
 // a fixed order, an empty line, and the bytes of Game000.scn, Map00.set and
 // Map00.stm one after another. Nothing in a copy is trusted before the
 // checksum matches, and no size is used before it is checked against the
@@ -17,11 +17,22 @@ namespace {
 const char Magic[] = "thessedit recovery copy 1 ";
 enum { MagicLength = sizeof Magic - 1, ChecksumDigits = 16, FirstLineLength = MagicLength + ChecksumDigits + 1 };
 
+// FNV-1a over little-endian 64-bit words, the last few bytes one by one:
+// each step is a bijection, so any one changed word changes the sum, and
+// eight bytes a step keep the 40 KB of the largest copy cheap.
 uint64_t checksumOf(const uint8_t *bytes, size_t size)
 {
+    const uint64_t prime = 0x100000001b3ull;
     uint64_t hash = 0xcbf29ce484222325ull;
-    for (size_t i = 0; i < size; i++)
-        hash = (hash ^ bytes[i]) * 0x100000001b3ull;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word = 0;
+        for (int b = 0; b < 8; b++)
+            word |= uint64_t(bytes[i + b]) << (8 * b);
+        hash = (hash ^ word) * prime;
+    }
+    for (; i < size; i++)
+        hash = (hash ^ bytes[i]) * prime;
     return hash;
 }
 

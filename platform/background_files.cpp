@@ -167,11 +167,12 @@ void writeInBackground(const char *path, const uint8_t *data, size_t size)
 {
     std::unique_lock<std::mutex> held(background.lock);
     Clock::time_point now = Clock::now();
-    // A write of the same file that still waits takes the new bytes.
+    // A write of the same file that still waits takes the new bytes. Its
+    // time only moves later, so the thread sleeps on: it looks again when it
+    // wakes for the time it knew.
     if (Job *waiting = background.waitingTail(Job::Write, path)) {
         waiting->bytes.assign(data, data + size);
         waiting->lastAsked = now;
-        background.changed.notify_all();
         return;
     }
     Job &job = background.append(held);

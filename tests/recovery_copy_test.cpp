@@ -68,9 +68,17 @@ std::string decodeFailure(const std::vector<uint8_t> &bytes)
 // writer that meant it would have written it.
 std::vector<uint8_t> withBody(const std::string &body)
 {
+    // FNV-1a over little-endian 64-bit words, then the last bytes.
     uint64_t hash = 0xcbf29ce484222325ull;
-    for (unsigned char c : body)
-        hash = (hash ^ c) * 0x100000001b3ull;
+    size_t i = 0;
+    for (; i + 8 <= body.size(); i += 8) {
+        uint64_t word = 0;
+        for (int b = 0; b < 8; b++)
+            word |= uint64_t(uint8_t(body[i + b])) << (8 * b);
+        hash = (hash ^ word) * 0x100000001b3ull;
+    }
+    for (; i < body.size(); i++)
+        hash = (hash ^ uint8_t(body[i])) * 0x100000001b3ull;
     char first[64];
     snprintf(first, sizeof first, "thessedit recovery copy 1 %016llx\n", static_cast<unsigned long long>(hash));
     std::string whole = first + body;
