@@ -4,7 +4,7 @@
 # virtual X screen with the largest data set, driven and read back in turns
 # by latency_probe in one run. Prints one table for both. With --scale=S the
 # editor also runs enlarged S times on a screen of its own, in the same run.
-#   bash bench/input_latency.sh BUILD_DIR [--scale=S] [--parts=moves,clicks,drags,dialogs]
+#   bash bench/input_latency.sh BUILD_DIR [--scale=S] [--parts=moves,clicks,drags,dialogs,forms]
 set -euo pipefail
 source "$(dirname "$0")/bench_lib.sh"
 bench_init "${1:?usage: input_latency.sh BUILD_DIR [--parts=...]}"

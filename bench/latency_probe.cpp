@@ -11,16 +11,20 @@
 //   - drag steps in that mode, the button held, the pointer moving on in
 //     small steps: the outline of the hex reached;
 //   - the unit picker, scenario and terrain dialogs opened from their
-//     buttons and closed again.
+//     buttons and closed again;
+//   - the forms of Ctrl+N and Ctrl+M opened by their keys, and their Done
+//     clicked: the new map (or the map moved two columns) on the screen.
+//     Ctrl+Z then takes the change back, untimed.
 // The time of a sample runs from the input event to the first read that
 // shows the area as it finally stays (or, for outlines, in the outline's
 // colour), so a picture that is drawn in parts counts when it is whole.
 //   latency_probe DISPLAY NAME [DISPLAY NAME ...]
-//   latency_probe --parts=moves,clicks,drags,dialogs DISPLAY NAME ...
+//   latency_probe --parts=moves,clicks,drags,dialogs,forms DISPLAY NAME ...
 //                                     only those parts (all by default)
 //   latency_probe --wait DISPLAY...   only waits until each main screen is up
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -38,8 +42,10 @@ namespace {
 // headers need not be installed.
 using FakeMotion = int (*)(Display *, int screen, int x, int y, unsigned long delay);
 using FakeButton = int (*)(Display *, unsigned button, Bool press, unsigned long delay);
+using FakeKey = int (*)(Display *, unsigned keycode, Bool press, unsigned long delay);
 FakeMotion fakeMotion;
 FakeButton fakeButton;
+FakeKey fakeKey;
 
 bool loadTestExtension()
 {
@@ -48,7 +54,8 @@ bool loadTestExtension()
         return false;
     fakeMotion = reinterpret_cast<FakeMotion>(dlsym(library, "XTestFakeMotionEvent"));
     fakeButton = reinterpret_cast<FakeButton>(dlsym(library, "XTestFakeButtonEvent"));
-    return fakeMotion && fakeButton;
+    fakeKey = reinterpret_cast<FakeKey>(dlsym(library, "XTestFakeKeyEvent"));
+    return fakeMotion && fakeButton && fakeKey;
 }
 
 double nowMs()
@@ -83,6 +90,8 @@ enum Kind {
     DragOutline,
     DialogOpen,
     DialogClose,
+    FormOpen,
+    FormDone,
     KindCount
 };
 
@@ -94,6 +103,8 @@ const char *const KindNames[KindCount] = {
     "drag step: outline of the hex reached",
     "dialog opens (UNIT, SCEN, TERR)",
     "dialog closes",
+    "form opens (Ctrl+N, Ctrl+M)",
+    "form's Done: the new map shown",
 };
 
 struct Editor {
@@ -157,6 +168,19 @@ void button(Editor &e, bool press)
 {
     fakeButton(e.display, 1, press ? True : False, 0);
     XFlush(e.display);
+}
+
+void key(Editor &e, KeySym sym, bool press)
+{
+    fakeKey(e.display, XKeysymToKeycode(e.display, sym), press ? True : False, 0);
+    XFlush(e.display);
+}
+
+void tap(Editor &e, KeySym sym)
+{
+    key(e, sym, true);
+    key(e, sym, false);
+    pauseMs(60);
 }
 
 // What happens during a watch besides reading: the button let go at a time.
@@ -381,6 +405,42 @@ void dialogsOpenAndClose(Editor &e)
     click(e, buttonAt(TerrButtonTop));  // ends the terrain mode the dialog left on
 }
 
+// The forms stand in the middle of the map window; their Done buttons
+// where the form of that many fields puts them.
+const std::vector<Area> FormProbe = {{150, 197, 260, 140}};
+const Point NewMapDone = {210, 319}, MapSizeDone = {210, 339};
+
+// The key with Ctrl held opens the form (timed from the key's press); the
+// keys typed then go into its fields; Done clicked (timed from the
+// release); Ctrl+Z takes the change back.
+void formStep(Editor &e, KeySym formKey, const std::vector<KeySym> &typed, Point done)
+{
+    moveTo(e, 620, 470);  // over the main screen, away from the form
+    pauseMs(RestMs);
+    Watch w{FormProbe, DialogWindowMs};
+    key(e, XK_Control_L, true);
+    double start = nowMs();
+    key(e, formKey, true);
+    key(e, formKey, false);
+    key(e, XK_Control_L, false);
+    recordSlowest(e, FormOpen, watchUntilSettled(e, w, start));
+    for (KeySym sym : typed)
+        tap(e, sym);
+    dialogStep(e, done, FormDone, WholeScreenProbes);
+    moveTo(e, 620, 470);
+    key(e, XK_Control_L, true);
+    tap(e, XK_z);
+    key(e, XK_Control_L, false);
+    pauseMs(700);
+}
+
+void formsOpenAndDone(Editor &e)
+{
+    formStep(e, XK_n, {}, NewMapDone);  // the map's own size, every hex painted with the brush
+    // Two columns cut at the left: the view stays at column 0, the map moves.
+    formStep(e, XK_m, {XK_Tab, XK_Tab, XK_BackSpace, XK_minus, XK_2}, MapSizeDone);
+}
+
 bool mainScreenUp(Editor &e)
 {
     for (double start = nowMs(); nowMs() - start < 30000; pauseMs(100))
@@ -442,7 +502,7 @@ int main(int argc, char **argv)
 {
     if (argc >= 3 && strcmp(argv[1], "--wait") == 0)
         return waitForMainScreens(argc - 2, argv + 2);
-    std::string parts = "moves,clicks,drags,dialogs";
+    std::string parts = "moves,clicks,drags,dialogs,forms";
     if (argc >= 2 && strncmp(argv[1], "--parts=", 8) == 0) {
         parts = argv[1] + 8;
         argc--;
@@ -493,6 +553,9 @@ int main(int argc, char **argv)
     if (part("dialogs"))
         for (int i = 0; i < 4; i++)
             eachEditor([](Editor &e) { dialogsOpenAndClose(e); });
+    if (part("forms"))
+        for (int i = 0; i < 4; i++)
+            eachEditor([](Editor &e) { formsOpenAndDone(e); });
     printTable(editors);
     return 0;
 }

@@ -2,7 +2,8 @@
 // data set: a whole redraw of MapBuffer on a small and a full-size map, one
 // step of a drag for the tools a drag is used with (the tool, DrawMap and
 // the redraw the tool asks for, into a 640 x 480 memory screen), picking a
-// unit out of a full table, and the hover update.
+// unit out of a full table, a new map and a resize with their redraws, and
+// the hover update.
 #include <benchmark/benchmark.h>
 
 #include <allegro.h>
@@ -136,6 +137,80 @@ void BM_RemoveUnit(benchmark::State &state)
     }
 }
 BENCHMARK(BM_RemoveUnit)->Unit(benchmark::kMicrosecond);
+
+// ---- a new map and the map's size -----------------------------------------------
+
+// The largest data set's 71 x 54 map with its 340 units, read anew, and put
+// back untimed before every step; a step is what Done of the form does: the
+// edit step with the model's change, DrawMap, and the map window redrawn.
+struct MapState {
+    MapGrid grid;
+    UnitTable units;
+    int maxLeft, maxTop;
+    ViewPosition view;
+};
+MapState loadedMap;
+
+void readLargestMap()
+{
+    bench::useMainScreen();
+    clearGrid();
+    if (loadMap(1) != 0 || LoadScenario() != 0)
+        fprintf(stderr, "benchmark set-up: %s\n", ReaderMessage);
+    ViewOrigin = {20, 10};
+    loadedMap = {mapGrid, unitTable, maxLeft, maxTop, ViewOrigin};
+}
+
+void putLoadedMapBack()
+{
+    mapGrid = loadedMap.grid;
+    unitTable = loadedMap.units;
+    SetScrollLimits(loadedMap.maxLeft, loadedMap.maxTop);
+    ViewOrigin = loadedMap.view;
+}
+
+template <typename Step>
+void mapChangeSteps(benchmark::State &state, Step step)
+{
+    readLargestMap();
+    for (auto _ : state) {
+        state.PauseTiming();
+        putLoadedMapBack();
+        state.ResumeTiming();
+        step();
+        RedrawMapWindow();
+        benchmark::DoNotOptimize(MapBuffer->line[0][0]);
+    }
+    state.counters["units"] = loadedMap.units.unitCount;
+    state.counters["unitsLeft"] = unitTable.unitCount;
+    putLoadedMapBack();
+    ClearEditHistory();
+}
+
+// Every hex painted with the brush, the unit table emptied.
+void BM_NewMap(benchmark::State &state)
+{
+    int width = int(state.range(0)), height = width == MaxMapColumns ? MaxMapRows : width;
+    mapChangeSteps(state, [=] { MakeNewMap(width, height); });
+}
+BENCHMARK(BM_NewMap)->Arg(16)->Arg(71)->Unit(benchmark::kMicrosecond);
+
+// Two columns cut at the left and one row at the top, as many added at the
+// right and bottom: every hex and unit moves, the few on the cut edges go.
+void BM_ResizeMap(benchmark::State &state)
+{
+    int width = int(state.range(0));
+    mapChangeSteps(state, [=] { ResizeLoadedMap({width, MaxMapRows, -2, -1}); });
+}
+BENCHMARK(BM_ResizeMap)->Arg(71)->Unit(benchmark::kMicrosecond);
+
+// The bottom half cut: half the units leave the table.
+void BM_ResizeMapHalfUnitsRemoved(benchmark::State &state)
+{
+    int width = int(state.range(0));
+    mapChangeSteps(state, [=] { ResizeLoadedMap({width, MaxMapRows / 2, 0, 0}); });
+}
+BENCHMARK(BM_ResizeMapHalfUnitsRemoved)->Arg(71)->Unit(benchmark::kMicrosecond);
 
 // ---- hover ------------------------------------------------------------------
 

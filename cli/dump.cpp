@@ -1,8 +1,10 @@
-// The text form of a scenario and its map, for reading and for version
-// control: every line stands for itself (a field and its value, a hex, a
-// unit, a row of a map plane), in a fixed order, so the same data give the
-// same bytes and one changed field changes one line, or two when a second
-// line shows the same value (the owner or place name of a marked hex).
+// The text form of a scenario and its map, for reading, for version control
+// and for thessedit-build: every line stands for itself (a field and its
+// value, a hex, a unit, a row of a map plane), in a fixed order, so the same
+// data give the same bytes and one changed field changes one line, or two
+// when a second line shows the same value (the owner or place name of a
+// marked hex). Settings show as the scenario dialog shows them, the number
+// first; the date as month/day/year.
 #include "cli/cli.h"
 
 #include "dialogs/dialogs.h"
@@ -11,65 +13,22 @@
 
 namespace {
 
-struct Field {
-    const char *name;
-    int offset;
-    int size;  // 1: unsigned byte; 2: signed 16-bit, little-endian
-};
-
-// The header's fields by name, in file order, besides the ten countries and
-// the bytes the game leaves uninterpreted (10, 11 and 36), which dumpHeader
-// writes around them; the victory entries show as the victory hexes.
-const Field HeaderFields[] = {
-    {"axisIconDirection", HeaderAxisIconDirection, 2},
-    {"axisStance", HeaderAxisStance, 1},
-    {"alliedStance", HeaderAlliedStance, 1},
-    {"weatherFront", HeaderWeatherFront, 1},
-    {"scenarioLocale", HeaderScenarioLocale, 1},
-    {"maxCoreUnits", HeaderMaxCoreUnits, 1},
-    {"maxAuxUnits", HeaderMaxAuxUnits, 1},
-    {"maxAlliedUnits", HeaderMaxAlliedUnits, 1},
-    {"turns", HeaderTurns, 1},
-    {"scenarioDay", HeaderScenarioDay, 1},
-    {"scenarioMonth", HeaderScenarioMonth, 1},
-    {"scenarioYear", HeaderScenarioYear, 1},
-    {"turnsPerDay", HeaderTurnsPerDay, 1},
-    {"daysPerTurn", HeaderDaysPerTurn, 1},
-    {"axisAiPrestigeAmount", HeaderAxisAiPrestigeAmount, 2},
-    {"alliedAiPrestigeAmount", HeaderAlliedAiPrestigeAmount, 2},
-    {"axisAiPrestigeTurns", HeaderAxisAiPrestigeTurns, 1},
-    {"alliedAiPrestigeTurns", HeaderAlliedAiPrestigeTurns, 1},
-    {"coreUnitCount", HeaderCoreUnitCount, 1},
-    {"alliedUnitCount", HeaderAlliedUnitCount, 1},
-    {"auxUnitCount", HeaderAuxUnitCount, 1},
-};
-
-const Field ResourceFields[] = {
-    {"axisStartPrestige", ResourceAxisStartPrestige, 2},
-    {"alliedStartPrestige", ResourceAlliedStartPrestige, 2},
-    {"axisAirTransportNumber", ResourceAxisAirTransportNumber, 1},
-    {"alliedAirTransportNumber", ResourceAlliedAirTransportNumber, 1},
-    {"axisSeaTransportNumber", ResourceAxisSeaTransportNumber, 1},
-    {"alliedSeaTransportNumber", ResourceAlliedSeaTransportNumber, 1},
-    {"axisAirTransportType", ResourceAxisAirTransportType, 2},
-    {"alliedAirTransportType", ResourceAlliedAirTransportType, 2},
-    {"axisSeaTransportType", ResourceAxisSeaTransportType, 2},
-    {"alliedSeaTransportType", ResourceAlliedSeaTransportType, 2},
-};
-
-enum { HeaderUnusedPair = 10, HeaderUnusedByte = 36, CountryCodes = 10 };
-
-int fieldValue(const uint8_t *bytes, const Field &field)
+// A field's value, with the dialog's words for it where it has them.
+void dumpField(FILE *out, const uint8_t *bytes, const TextField &field)
 {
-    if (field.size == 1)
-        return bytes[field.offset];
-    return int16_t(bytes[field.offset] | bytes[field.offset + 1] << 8);
-}
-
-void dumpFields(FILE *out, const uint8_t *bytes, const Field *fields, size_t count)
-{
-    for (size_t i = 0; i < count; i++)
-        fprintf(out, "%s %d\n", fields[i].name, fieldValue(bytes, fields[i]));
+    if (field.size == FieldDate) {
+        char date[16];
+        FormatScenarioDate(date, sizeof date, bytes[HeaderScenarioMonth], bytes[HeaderScenarioDay],
+                           bytes[HeaderScenarioYear]);
+        fprintf(out, "%s %s\n", field.name, date);
+        return;
+    }
+    int value = TextFieldValue(bytes, field);
+    const char *label = field.label ? field.label(value) : nullptr;
+    if (label)
+        fprintf(out, "%s %d \"%s\"\n", field.name, value, label);
+    else
+        fprintf(out, "%s %d\n", field.name, value);
 }
 
 void dumpHeader(FILE *out)
@@ -78,12 +37,13 @@ void dumpHeader(FILE *out)
     for (int i = 0; i < CountryCodes; i++)
         fprintf(out, " %d", ScenarioImage[HeaderCountries + i]);
     fprintf(out, "\nunused10 %d %d\n", ScenarioImage[HeaderUnusedPair], ScenarioImage[HeaderUnusedPair + 1]);
-    dumpFields(out, ScenarioImage, HeaderFields, sizeof HeaderFields / sizeof HeaderFields[0]);
-    fprintf(out, "unused36 %d\n", ScenarioImage[HeaderUnusedByte]);
+    for (int i = 0; i < HeaderTextFieldCount; i++)
+        dumpField(out, ScenarioImage, HeaderTextFields[i]);
     fprintf(out, "deploymentCount %d\n",
             ScenarioImage[HeaderDeploymentCount] | ScenarioImage[HeaderDeploymentCount + 1] << 8);
     fprintf(out, "\n[resources]\n");
-    dumpFields(out, ResourceBlock, ResourceFields, sizeof ResourceFields / sizeof ResourceFields[0]);
+    for (int i = 0; i < ResourceTextFieldCount; i++)
+        dumpField(out, ResourceBlock, ResourceTextFields[i]);
 }
 
 // The index, and the record's name when the index names one.
@@ -185,6 +145,8 @@ void dumpMap(FILE *out)
 
 void DumpScenario(FILE *out)
 {
+    fprintf(out, "# thessedit scenario text, version %d: thessedit-build N FILE makes scenario N of it\n",
+            int(ScenarioTextVersion));
     fprintf(out, "scenario %d\nmap %d x %d\n", ScenarioNumber, mapGrid.width, mapGrid.height);
     dumpHeader(out);
     dumpMarkers(out);

@@ -1,15 +1,13 @@
 // The map picture as a PNG file: an indexed image in the editor's palette,
-// written whole to a temporary file beside the target and renamed over it.
+// encoded in memory and written with the platform's safe writing.
 #include "cli/cli.h"
 
 #include <allegro.h>
-#include <climits>
-#include <cstring>
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <vector>
 #include <zlib.h>
 
+#include "platform/platform.h"
 #include "shell/shell.h"
 
 namespace {
@@ -21,7 +19,15 @@ png_byte screenComponent(unsigned char v)
     return png_byte(v << 2 | v >> 4);
 }
 
-bool encodePng(FILE *file, BITMAP *picture)
+void appendBytes(png_structp png, png_bytep data, png_size_t length)
+{
+    auto *bytes = static_cast<std::vector<uint8_t> *>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + length);
+}
+
+void noFlush(png_structp) {}
+
+bool encodePng(std::vector<uint8_t> &bytes, BITMAP *picture)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png)
@@ -31,7 +37,7 @@ bool encodePng(FILE *file, BITMAP *picture)
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &bytes, appendBytes, noFlush);
     // Map pictures are long runs of few colours: run-length matching packs a
     // 71 x 54 map six times faster than the default, for a file a quarter
     // larger.
@@ -54,43 +60,14 @@ bool encodePng(FILE *file, BITMAP *picture)
     return true;
 }
 
-// ".NAME.XXXXXX" in the folder of path, for mkstemp.
-bool temporaryNameFor(const char *path, char *out, size_t size)
-{
-    const char *slash = strrchr(path, '/');
-    int written = slash ? snprintf(out, size, "%.*s/.%s.XXXXXX", int(slash - path), path, slash + 1)
-                        : snprintf(out, size, ".%s.XXXXXX", path);
-    return written > 0 && size_t(written) < size;
-}
-
 }  // namespace
 
 bool WritePng(const char *path, BITMAP *picture)
 {
-    if (!path || !*path || !picture || bitmap_color_depth(picture) != 8)
+    if (!picture || bitmap_color_depth(picture) != 8)
         return false;
-    char temporary[PATH_MAX + 16];
-    if (!temporaryNameFor(path, temporary, sizeof temporary))
+    std::vector<uint8_t> bytes;
+    if (!encodePng(bytes, picture))
         return false;
-    int fd = mkstemp(temporary);
-    if (fd < 0)
-        return false;
-    // mkstemp makes the file private; the picture gets the usual permissions.
-    mode_t mask = umask(0);
-    umask(mask);
-    bool ok = fchmod(fd, 0666 & ~mask) == 0;
-    FILE *file = fdopen(fd, "wb");
-    if (!file) {
-        close(fd);
-        ok = false;
-    } else {
-        ok = encodePng(file, picture) && ok;
-        ok = fflush(file) == 0 && fsync(fileno(file)) == 0 && ok;
-        ok = fclose(file) == 0 && ok;
-    }
-    if (ok)
-        ok = rename(temporary, path) == 0;
-    if (!ok)
-        unlink(temporary);
-    return ok;
+    return writeOutputFile(path, bytes.data(), bytes.size());
 }

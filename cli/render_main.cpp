@@ -7,13 +7,27 @@
 
 #include "cli/cli.h"
 #include "model/model.h"
+#include "platform/platform.h"
 #include "shell/shell.h"
 #include "view/view.h"
 
 namespace {
 
+const char Usage[] = "usage: thessedit-render N OUT.png [--air] [--markers victory|deployment|neutral]\n";
+
+const char Help[] =
+    "Draws map and scenario N of the current folder whole, as the map window would show them if\n"
+    "it were large enough, into the PNG picture OUT.png: the ground layer, or the air layer with\n"
+    "--air; --markers adds the outlines of that edit mode. OUT.png is written whole and then put\n"
+    "in place (through a symbolic link); an OUT that is no regular file is refused.\n"
+    "\n"
+    "Exit status: 0 written; 1 no memory for the picture; 2 wrong arguments; 3 the picture could\n"
+    "not be written; 10 to 121 a game file could not be read (the editor's start-up status).\n";
+
 struct RenderRequest {
     const char *number = nullptr;
+    int scenario = 0;
+    bool help = false;
     const char *output = nullptr;
     int layer = LayerGround;
     int mode = ModeNone;
@@ -37,33 +51,47 @@ bool markerMode(const char *name, int &mode)
 bool parseRequest(int argc, char **argv, RenderRequest &request)
 {
     for (int i = 1; i < argc; i++) {
-        if (strcmp(argv[i], "--air") == 0)
+        if (strcmp(argv[i], "--help") == 0)
+            request.help = true;
+        else if (strcmp(argv[i], "--air") == 0)
             request.layer = LayerAir;
         else if (strcmp(argv[i], "--markers") == 0) {
-            if (++i >= argc || !markerMode(argv[i], request.mode))
+            if (++i >= argc || !markerMode(argv[i], request.mode)) {
+                ToolMessage("--markers takes victory, deployment or neutral");
                 return false;
-        } else if (argv[i][0] == '-' && argv[i][1] != '\0')
+            }
+        } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
+            ToolMessage("unknown option %s", argv[i]);
             return false;
-        else if (!request.number)
+        } else if (!request.number)
             request.number = argv[i];
         else if (!request.output)
             request.output = argv[i];
-        else
+        else {
+            ToolMessage("one picture only, not also \"%s\"", argv[i]);
             return false;
+        }
     }
-    return request.number && request.output;
+    if (request.help)
+        return true;
+    if (!request.number || !request.output) {
+        ToolMessage("a scenario number and a picture file are needed");
+        return false;
+    }
+    return ScenarioNumberArgument(request.number, request.scenario);
 }
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
+    StartTool("thessedit-render");
     RenderRequest request;
-    if (!parseRequest(argc, argv, request)) {
-        fprintf(stderr, "usage: thessedit-render N OUT.png [--air] [--markers victory|deployment|neutral]\n");
-        return ToolUsage;
-    }
-    if (int status = ReadDataFiles(request.number))
+    if (!parseRequest(argc, argv, request))
+        return UsageError(Usage);
+    if (request.help)
+        return ShowHelp(Usage, Help);
+    if (int status = ReadToolData(request.scenario))
         return status;
 
     MapLayer = request.layer;
@@ -71,16 +99,17 @@ int main(int argc, char **argv)
     HexHighlight = MakeHexHighlight();
     BITMAP *picture = create_bitmap_ex(8, WholeMapWidth(), WholeMapHeight());
     if (!picture || !HexHighlight) {
-        fprintf(stderr, "thessedit-render: no memory for a %d x %d picture\n", WholeMapWidth(), WholeMapHeight());
+        ToolMessage("no memory for a %d x %d picture", WholeMapWidth(), WholeMapHeight());
         return ToolFailed;
     }
     DrawWholeMap(picture);
     bool written = WritePng(request.output, picture);
     destroy_bitmap(picture);
     if (!written) {
-        fprintf(stderr, "thessedit-render: could not write %s\n", request.output);
-        return ToolFailed;
+        const char *reason = *fileFailureReason() ? fileFailureReason() : "no memory to encode it";
+        ToolMessage("could not write %s: %s", request.output, reason);
+        return ToolOutputFailed;
     }
-    return 0;
+    return FinishOutput(0);
 }
 END_OF_MAIN()

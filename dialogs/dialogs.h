@@ -1,8 +1,11 @@
-// The modal dialogs opened from the operation buttons: scenario settings,
-// the unit picker and the terrain brush.
+// The modal dialogs opened from the operation buttons and keys: scenario
+// settings, the unit picker, the terrain brush, the list of keys, and the
+// small forms of number fields (a new map, the map's size).
 #pragma once
 #include <allegro.h>
 #include <cstdint>
+
+struct MapResize;
 
 // ---- scenario settings ------------------------------------------------------
 
@@ -53,3 +56,88 @@ int TerrainFrameProc(int msg, DIALOG *d, int c);
 // whose bytes would not fit in the 8-byte brush text, and showing a text
 // that fits the field whole, never scrolled to make room for the cursor.
 int BrushFieldProc(int msg, DIALOG *d, int c);
+
+// ---- keys ---------------------------------------------------------------------
+
+// One row of a keys table: the keys (or buttons and modifiers) and what they
+// do.
+struct KeyHelp {
+    const char *keys;
+    const char *action;
+};
+
+enum { KeysDialogObjects = 4, KeysTextObject = 2 };
+extern DIALOG KeysDialog[KeysDialogObjects + 1];
+// The rows the keys dialog shows (copied into its text, in this order).
+void SetKeysDialogRows(const KeyHelp *rows, int count);
+
+// ---- forms of number fields -------------------------------------------------
+
+// A small modal form over the map: a title, labelled fields, a hint, a
+// message line, Done and Cancel. Every field starts with its text and takes
+// up to fieldCharacters characters. Done (or Enter in any field) asks check,
+// which returns true to close the form, or false after writing what is
+// wrong into message, which the form then shows, staying open; Esc and
+// Cancel close it without asking. The first field has the focus, with the
+// cursor after its text; Tab moves on in the fields' order.
+enum { MaxFormFields = 4, MaxFormFieldCharacters = 7, FormMessageSize = 96 };
+enum { FormTextSize = (MaxFormFieldCharacters + 1) * 4 };  // any character takes up to 4 bytes
+
+struct NumberForm {
+    const char *title;
+    const char *hint;  // lines under the fields, or nullptr
+    int fieldCount;    // 1 .. MaxFormFields
+    int fieldCharacters;
+    const char *labels[MaxFormFields];
+    char texts[MaxFormFields][FormTextSize];
+    bool (*check)(NumberForm &form);
+    char message[FormMessageSize];
+    bool accepted;  // a Done whose check passed closed the form
+};
+
+enum NumberFormObject {
+    FormFrame = 0,
+    FormTitle = 1,
+    FormFirstField = 3,  // field i is object 3 + 2 i, its label the one before
+    FormHint = 10,
+    FormMessage = 11,
+    FormDone = 12,
+    FormCancel = 13,
+    NumberFormObjects = 14,
+};
+extern DIALOG NumberFormDialog[NumberFormObjects + 1];
+
+// Lays NumberFormDialog out for the form, which must live while the dialog
+// runs, and clears its message and accepted; returns the object to give the
+// focus (the first field).
+int PrepareNumberForm(NumberForm &form);
+// A field's text as a whole number (blanks around it, an optional sign,
+// digits and nothing else); false when it is not one.
+bool FormNumber(const NumberForm &form, int field, int &value);
+
+int FormTextProc(int msg, DIALOG *d, int c);
+int FormDoneProc(int msg, DIALOG *d, int c);
+// An exit button that also takes a click whose press came and went before
+// the click message arrived.
+int ExitButtonProc(int msg, DIALOG *d, int c);
+
+// ---- a new map and the map's size ------------------------------------------
+
+// The two forms with their start values: New map (Width, Height: the map's
+// size, 40 x 30 without a map) and Map size (Width, Height, Left, Top: the
+// map's size, 0 and 0). Each returns the object to give the focus.
+int StartNewMapForm();
+int StartMapSizeForm();
+// After the form ran: true when Done took its values, which are given back.
+bool NewMapFormResult(int &width, int &height);
+bool MapSizeFormResult(MapResize &change);
+
+// ---- save under another number ----------------------------------------------
+
+// The form of Save as: Number (0 to 99), starting at number. When
+// replacesOtherFiles says a number's files exist and are none the editor
+// read or wrote, the first Done on it only says so; a second one takes it.
+// Returns the object to give the focus.
+int StartSaveAsForm(int number, bool (*replacesOtherFiles)(int number));
+// After the form ran: true when Done took a number, which is given back.
+bool SaveAsFormResult(int &number);

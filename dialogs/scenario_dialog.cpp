@@ -391,11 +391,7 @@ int CountryEditProc(int msg, DIALOG *d, int c)
 // already up when it arrives was released on the button, so it cancels.
 int CancelButtonProc(int msg, DIALOG *d, int c)
 {
-    if (msg == MSG_CLICK && !gui_mouse_b()) {
-        scenarioDialogAccepted = false;
-        return D_CLOSE;
-    }
-    const int result = d_button_proc(msg, d, c);
+    const int result = ExitButtonProc(msg, d, c);
     if ((msg == MSG_CLICK || msg == MSG_KEY) && (result & D_CLOSE))
         scenarioDialogAccepted = false;
     return result;

@@ -1,6 +1,7 @@
 // The unit picker: the full-screen dialog in which the user chooses the
 // equipment, transports and country of the unit the place tool puts down.
 // Also owns the country names, which the scenario dialog lists too.
+#include <algorithm>
 #include <cstdio>
 
 #include "dialogs/dialogs.h"
@@ -29,7 +30,8 @@ enum PickerObject {
 enum { ClassRadioGroup = 1, DateRadioGroup = 100 };
 
 // Colours of the picker.
-enum { PickerText = 15, PickerFace = 38, PickerGround = 33, FieldText = 4, FieldGround = 14 };
+enum { PickerText = 15, PickerFace = 38, PickerGround = 33, FieldText = 4, FieldGround = 14,
+       SelectedRowGround = 1 };
 
 // The statistics panel below the lists.
 enum { StatsLeft = 195, StatsTop = 360, StatsRight = 415, StatsBottom = 460, StatsLineStep = 15,
@@ -245,6 +247,38 @@ char *CountryListGetter(int index, int *listSize)
     return const_cast<char *>(countryName(index));
 }
 
+// The stock list shows its selected row in the list's own two colours
+// swapped, with a dotted frame over the text's top and bottom pixel rows:
+// in the picker's white and dark green the name is hard to read. The row
+// is drawn again in white on a blue of its own, without the frame.
+static void drawSelectedRow(const DIALOG *d, char *(*getter)(int, int *))
+{
+    int listSize = 0;
+    getter(-1, &listSize);
+    const int rowHeight = text_height(font), rows = (d->h - 4) / rowHeight, shown = d->d1 - d->d2;
+    if (d->d1 < 0 || d->d1 >= listSize || shown < 0 || shown >= rows || !gui_get_screen())
+        return;
+    // Where the stock list draws the row and how far it lets a name reach.
+    const bool scrollBar = listSize > rows;
+    const int right = d->x + (scrollBar ? d->w - 15 : d->w - 3), y = d->y + 2 + shown * rowHeight;
+    const int widest = std::max(d->w - 1 - (scrollBar ? 22 : 10), 1);
+    char name[256];
+    ustrzcpy(name, sizeof name, getter(d->d1, nullptr));
+    for (int length = ustrlen(name); length > 0 && text_length(font, name) >= widest;)
+        usetat(name, --length, 0);
+    BITMAP *target = gui_get_screen();
+    rectfill(target, d->x + 2, y, right, y + rowHeight - 1, SelectedRowGround);
+    textout_ex(target, font, name, d->x + 10, y, d->fg, SelectedRowGround);
+}
+
+static int listProc(int msg, DIALOG *d, int c, char *(*getter)(int, int *))
+{
+    int result = d_list_proc(msg, d, c);
+    if (msg == MSG_DRAW)
+        drawSelectedRow(d, getter);
+    return result;
+}
+
 int EquipmentListProc(int msg, DIALOG *d, int c)
 {
     if (msg == MSG_START) {
@@ -252,7 +286,7 @@ int EquipmentListProc(int msg, DIALOG *d, int c)
         return D_O_K;
     }
     if (msg != MSG_CLICK)
-        return d_list_proc(msg, d, c);
+        return listProc(msg, d, c, EquipmentListGetter);
     d_list_proc(msg, d, c);
     if (!listSelectionIsEntry(d))
         return D_O_K;
@@ -269,7 +303,7 @@ int CountryListProc(int msg, DIALOG *d, int c)
         return D_O_K;
     }
     if (msg != MSG_CLICK)
-        return d_list_proc(msg, d, c);
+        return listProc(msg, d, c, CountryListGetter);
     d_list_proc(msg, d, c);
     CurrentUnit.country = d->d1;
     return D_O_K;

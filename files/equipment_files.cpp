@@ -66,6 +66,7 @@ int loadEquipment()
     ReaderMessage[0] = '\0';
     GameFile equipment("thesequp.eqp");
     if (!equipment) {
+        setOpenFailure("thesequp.eqp");
         setReaderMessage("Could not load equipment file\n");
         printReaderMessage();
         return 30;
@@ -74,6 +75,7 @@ int loadEquipment()
     int count = EquipmentFileBytes[0] | EquipmentFileBytes[1] << 8;
     if (count > MaxEquipment) {
         // Refused before any record is read: the table stays as it was.
+        setReaderFailure("thesequp.eqp", "%d records, more than %d", count, int(MaxEquipment));
         setReaderMessage("Could not load equipment file\n");
         printReaderMessage();
         return 31;
@@ -90,6 +92,7 @@ int loadHexNames()
     ReaderMessage[0] = '\0';
     GameFile names("Mapnames.str");
     if (!names) {
+        setOpenFailure("Mapnames.str");
         setReaderMessage("Could not open names file\n");
         printReaderMessage();
         return 70;

@@ -1,8 +1,10 @@
 // Readers and writers of the game's own files: the three shape files, the
 // equipment database, the hex names, the two map files and the scenario
 // file. Every reader returns 0 or a small failure code; on failure it prints
-// its message on standard output and keeps the same text in ReaderMessage.
-// No reader trusts a count, offset or box value it finds in a file.
+// its message (on standard output, or where the caller chose) and keeps the
+// same text in ReaderMessage, and names the file and the reason in
+// ReaderFailure. No reader trusts a count, offset or box value it finds in a
+// file.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -15,9 +17,26 @@ struct BITMAP;
 // Text of the last failure a reader printed (empty after a success).
 extern char ReaderMessage[TextBufferSize];
 
-// Formats ReaderMessage; printReaderMessage puts it on standard output.
+// Formats ReaderMessage; printReaderMessage puts it on the readers' stream.
 void setReaderMessage(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void printReaderMessage();
+
+// Where the readers print: standard output for the editor, whose start-up
+// messages stand there; the tools set standard error, since their standard
+// output carries what they make.
+void setReaderMessageStream(FILE *stream);
+FILE *readerMessageStream();
+
+// The file the last failing reader could not use and why, in words for a
+// tool's message: "Map999.set" and "no such file".
+struct ReaderFailureNote {
+    char file[64];
+    char reason[192];
+};
+extern ReaderFailureNote ReaderFailure;
+void setReaderFailure(const char *file, const char *format, ...) __attribute__((format(printf, 2, 3)));
+// The reason a game file could not be opened, from errno just after.
+void setOpenFailure(const char *file);
 
 // ---- shape files -----------------------------------------------------------
 
@@ -165,18 +184,27 @@ int loadMap(int number);
 int saveMapSet(int number);
 int saveMapStm(int number);
 
-// The bytes those saves write, built into bytes (SetFileCapacity and
-// StmFileCapacity bytes of room); returns their length. Nothing else
-// changes.
-size_t BuildMapSetBytes(uint8_t *bytes);
-size_t BuildMapStmBytes(uint8_t *bytes);
+// "Map%02d.set" / "Map%02d.stm" for a number and extension ("set", "stm").
+void mapFileName(char *out, size_t size, int number, const char *extension);
+
+// The bytes a save writes, built from the grid in the writers' own buffers
+// (valid until the next build): the .set file with the template patched as
+// saveMapSet patches it, and the .stm file.
+struct SavedBytes {
+    const uint8_t *data;
+    size_t size;
+};
+SavedBytes buildMapSetBytes();
+SavedBytes buildMapStmBytes();
+// The same bytes put into bytes (SetFileCapacity and StmFileCapacity bytes
+// of room), the template and everything else left as they are; returns
+// their length.
+size_t putMapSetBytes(uint8_t *bytes);
+size_t putMapStmBytes(uint8_t *bytes);
 
 // loadMap on the two map files of a ScenarioFiles, named "Map00.set of
 // SOURCE" in messages.
 int ReadMapBytes(const ScenarioFiles &files, const char *source);
-
-// "Map%02d.set" / "Map%02d.stm" for a number and extension ("set", "stm").
-void mapFileName(char *out, size_t size, int number, const char *extension);
 
 // ---- scenario file --------------------------------------------------------
 
@@ -259,14 +287,30 @@ enum {
 
 // Reads "Game%03d.scn" for ScenarioNumber.
 int LoadScenario();
+// Puts every unit of the table on its hex, on the air layer for any nonzero
+// layer byte of its equipment, as the reader does (a later unit of a hex and
+// layer hides an earlier one); returns the first unit off the map, where it
+// stops, or -1.
+int PlaceUnitsOnMap();
+// Bytes the last LoadScenario read (at most ScenarioImageSize).
+extern size_t scenarioFileSize;
+// "Game%03d.scn" for a number.
+void scenarioFileName(char *out, size_t size, int number);
+// Why the format cannot hold the model's scenario (more than 255 units of a
+// category, more than 254 deployment hexes), or nullptr when it can.
+const char *scenarioUnsavableReason();
+// What SaveScenario writes, built in its own buffer after it has updated
+// the live header (unit counts, victory list) from the model; no bytes at
+// all when scenarioUnsavableReason() names a reason.
+SavedBytes buildScenarioBytes();
 // Writes "Game%03d.scn"; 0, or 1 with "Save of %s FAILED" in StatusText.
 int SaveScenario(int number);
 void RebuildVictoryHexList();
 
-// The bytes SaveScenario writes, built into bytes (ScenarioFileCapacity of
-// room) without changing the live header; returns their length, or 0 when
-// the format cannot hold the scenario (reason, when given, says why).
-size_t BuildScenarioBytes(uint8_t *bytes, const char **reason = nullptr);
+// The same bytes put into bytes (ScenarioFileCapacity of room), the live
+// header left as it is; returns their length, 0 when
+// scenarioUnsavableReason() names a reason.
+size_t putScenarioBytes(uint8_t *bytes);
 // LoadScenario on the bytes of a scenario file, named name in messages.
 int ReadScenarioBytes(const uint8_t *bytes, size_t size, const char *name);
 

@@ -109,12 +109,15 @@ static int readSet(const char *name, const uint8_t *bytes, size_t size)
 {
     if (size < SetHeightOffset + 2) {
         // Without its dimensions the file says nothing usable about a map.
+        setReaderFailure(name, "%zu bytes, too short to hold a map", size);
         setReaderMessage("Map file %s is too short to hold a map", name);
         return 20;
     }
     int width = (bytes[SetWidthOffset] | bytes[SetWidthOffset + 1] << 8) + 1;
     int height = (bytes[SetHeightOffset] | bytes[SetHeightOffset + 1] << 8) + 1;
     if (width > MaxMapColumns || height > MaxMapRows) {
+        setReaderFailure(name, "a %d x %d map, more than %d x %d", width, height, int(MaxMapColumns),
+                         int(MaxMapRows));
         setReaderMessage("Map file %s holds a %d x %d map, more than %d x %d", name, width, height,
                          int(MaxMapColumns), int(MaxMapRows));
         return MapTooLarge;
@@ -123,7 +126,7 @@ static int readSet(const char *name, const uint8_t *bytes, size_t size)
     mapGrid.height = height;
     readSetPlanes(bytes, size);
     resetUnitSlots();
-    SetScrollLimits(mapGrid.width - 13, mapGrid.height - 8);
+    SetScrollLimitsOfMap();
     return 0;
 }
 
@@ -134,6 +137,7 @@ int loadMap(int number)
     mapFileName(name, sizeof name, number, "set");
     GameFile set(name);
     if (!set) {
+        setOpenFailure(name);
         setReaderMessage("Couldn't open map file %s", name);
         return 20;
     }
@@ -143,6 +147,7 @@ int loadMap(int number)
     mapFileName(name, sizeof name, number, "stm");
     GameFile stm(name);
     if (!stm) {
+        setOpenFailure(name);
         setReaderMessage("Couldn't open stm file\n");
         printReaderMessage();
         return 25;
@@ -183,7 +188,7 @@ static void patchSetHeader(uint8_t *header)
 
 // Row by row through the grid, whose bounds mapColumns and mapRows keep
 // within its capacity.
-size_t BuildMapSetBytes(uint8_t *bytes)
+size_t putMapSetBytes(uint8_t *bytes)
 {
     memcpy(bytes, SetHeaderTemplate, SetHeaderSize);
     patchSetHeader(bytes);
@@ -208,7 +213,7 @@ size_t BuildMapSetBytes(uint8_t *bytes)
     return size_t(out - bytes);
 }
 
-size_t BuildMapStmBytes(uint8_t *bytes)
+size_t putMapStmBytes(uint8_t *bytes)
 {
     uint8_t *out = bytes;
     const int columns = mapColumns(), rows = mapRows();
@@ -219,19 +224,26 @@ size_t BuildMapStmBytes(uint8_t *bytes)
 }
 
 // The patches stay in the template for the next save.
+SavedBytes buildMapSetBytes()
+{
+    patchSetHeader(SetHeaderTemplate);
+    return {SetFileBytes, putMapSetBytes(SetFileBytes)};
+}
+
+SavedBytes buildMapStmBytes() { return {StmFileBytes, putMapStmBytes(StmFileBytes)}; }
+
 int saveMapSet(int number)
 {
     char name[32];
     mapFileName(name, sizeof name, number, "set");
-    patchSetHeader(SetHeaderTemplate);
-    size_t size = BuildMapSetBytes(SetFileBytes);
-    return writeGameFile(name, SetFileBytes, size) ? 0 : 1;
+    SavedBytes set = buildMapSetBytes();
+    return writeGameFile(name, set.data, set.size) ? 0 : 1;
 }
 
 int saveMapStm(int number)
 {
     char name[32];
     mapFileName(name, sizeof name, number, "stm");
-    size_t size = BuildMapStmBytes(StmFileBytes);
-    return writeGameFile(name, StmFileBytes, size) ? 0 : 1;
+    SavedBytes stm = buildMapStmBytes();
+    return writeGameFile(name, stm.data, stm.size) ? 0 : 1;
 }

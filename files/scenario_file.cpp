@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 
 uint8_t ScenarioImage[ScenarioImageSize];
+size_t scenarioFileSize;
 uint8_t ResourceBlock[ResourceBlockSize];
 VictoryHex VictoryHexList[MaxVictoryHexes];
 
@@ -19,7 +20,7 @@ enum {
 
 static uint8_t ScenarioFileBytes[ScenarioFileCapacity];
 
-static void scenarioFileName(char *out, size_t size, int number)
+void scenarioFileName(char *out, size_t size, int number)
 {
     snprintf(out, size, "Game%03d.scn", number);
 }
@@ -62,8 +63,7 @@ static void readUnits(size_t offset, const int counts[3])
         }
 }
 
-// Returns the slot of the first unit off the map, or -1 when all are placed.
-static int placeUnits()
+int PlaceUnitsOnMap()
 {
     for (int i = 0; i < unitTable.unitCount; i++) {
         const UnitSlot &slot = unitAt(i);
@@ -112,7 +112,9 @@ static void readDeploymentList(int entries)
 // messages.
 static int readScenarioImage(const char *name, size_t size)
 {
+    scenarioFileSize = size;
     if (size >= ScenarioImageSize) {
+        setReaderFailure(name, "%d bytes or more, more than a scenario file may hold", int(ScenarioImageSize));
         setReaderMessage("Scenario file %s is too large (5000 bytes or more)", name);
         return ScenarioTooLarge;
     }
@@ -124,6 +126,7 @@ static int readScenarioImage(const char *name, size_t size)
     size_t units = resources + ResourceBlockSize;
     size_t needed = units + size_t(UnitRecordSize) * (counts[0] + counts[1] + counts[2]);
     if (needed > size || counts[0] + counts[1] + counts[2] > MaxUnits) {
+        setReaderFailure(name, "damaged: its counts need %zu bytes, it has %zu", needed, size);
         setReaderMessage("Scenario file %s is damaged: its counts need %zu bytes, it has %zu\n", name, needed,
                          size);
         printReaderMessage();
@@ -131,8 +134,10 @@ static int readScenarioImage(const char *name, size_t size)
     }
 
     readUnits(units, counts);
-    int offMap = placeUnits();
+    int offMap = PlaceUnitsOnMap();
     if (offMap >= 0) {
+        setReaderFailure(name, "unit %d at %d,%d is off the %d x %d map", offMap, unitAt(offMap).x, unitAt(offMap).y,
+                         mapGrid.width, mapGrid.height);
         setReaderMessage("Unit %d of %s stands off the map at (%d, %d)", offMap, name, unitAt(offMap).x,
                          unitAt(offMap).y);
         return ScenarioUnitOffMap;
@@ -143,6 +148,7 @@ static int readScenarioImage(const char *name, size_t size)
     return 0;
 }
 
+
 int LoadScenario()
 {
     ReaderMessage[0] = '\0';
@@ -150,6 +156,7 @@ int LoadScenario()
     scenarioFileName(name, sizeof name, ScenarioNumber);
     GameFile scenario(name);
     if (!scenario) {
+        setOpenFailure(name);
         setReaderMessage("Couldn't open scenario file\n");
         printReaderMessage();
         return ScenarioMissing;
@@ -202,8 +209,7 @@ void WriteUnitRecord(uint8_t *out, const UnitSlot &slot)
     *out = slot.experience;
 }
 
-// Why the format cannot hold the scenario, or nullptr when it can.
-static const char *unsavableReason()
+const char *scenarioUnsavableReason()
 {
     if (CountCoreUnits() > MaxUnitsPerCategory)
         return "more than 255 core units";
@@ -260,13 +266,11 @@ static uint8_t *putUnits(uint8_t *out)
     return out;
 }
 
-size_t BuildScenarioBytes(uint8_t *bytes, const char **reason)
+size_t putScenarioBytes(uint8_t *bytes)
 {
-    if (const char *why = unsavableReason()) {
-        if (reason)
-            *reason = why;
+    // The buffer holds what the format can hold, and no more.
+    if (scenarioUnsavableReason())
         return 0;
-    }
     memcpy(bytes, ScenarioImage, ScenarioHeaderSize);
     putDerivedHeader(bytes);
     uint8_t *out = putDeploymentList(bytes + ScenarioHeaderSize);
@@ -275,21 +279,28 @@ size_t BuildScenarioBytes(uint8_t *bytes, const char **reason)
     return size_t(out - bytes);
 }
 
-// A save brings the live header up to date too: the scenario dialog and the
+// The live header is brought up to date too: the scenario dialog and the
 // victory list show what was saved.
+SavedBytes buildScenarioBytes()
+{
+    size_t size = putScenarioBytes(ScenarioFileBytes);
+    if (size == 0)
+        return {nullptr, 0};
+    memcpy(ScenarioImage, ScenarioFileBytes, ScenarioHeaderSize);
+    RebuildVictoryHexList();
+    return {ScenarioFileBytes, size};
+}
+
 int SaveScenario(int number)
 {
     char name[32];
     scenarioFileName(name, sizeof name, number);
-    const char *reason = nullptr;
-    size_t size = BuildScenarioBytes(ScenarioFileBytes, &reason);
-    if (size == 0) {
+    if (const char *reason = scenarioUnsavableReason()) {
         setStatusText("Save of %s FAILED\n%s", name, reason);
         return 1;
     }
-    memcpy(ScenarioImage, ScenarioFileBytes, ScenarioHeaderSize);
-    RebuildVictoryHexList();
-    if (!writeGameFile(name, ScenarioFileBytes, size)) {
+    SavedBytes scenario = buildScenarioBytes();
+    if (!writeGameFile(name, scenario.data, scenario.size)) {
         setStatusText("Save of %s FAILED", name);
         return 1;
     }
@@ -301,12 +312,12 @@ int SaveScenario(int number)
 
 bool BuildScenarioFiles(ScenarioFiles &files)
 {
-    size_t scenarioSize = BuildScenarioBytes(files.scenario);
+    size_t scenarioSize = putScenarioBytes(files.scenario);
     if (scenarioSize == 0)
         return false;
     files.scenarioSize = scenarioSize;
-    files.setSize = BuildMapSetBytes(files.set);
-    files.stmSize = BuildMapStmBytes(files.stm);
+    files.setSize = putMapSetBytes(files.set);
+    files.stmSize = putMapStmBytes(files.stm);
     return true;
 }
 

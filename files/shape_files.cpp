@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <allegro.h>
+#include <cerrno>
 #include <cstdarg>
 #include <cstring>
 #include <sys/stat.h>
@@ -13,6 +14,8 @@
 #include "platform/platform.h"
 
 char ReaderMessage[TextBufferSize];
+ReaderFailureNote ReaderFailure;
+static FILE *ReaderStream;  // nullptr: standard output
 
 BITMAP *TileBitmaps[MaxTiles];
 int tileCount;
@@ -32,10 +35,29 @@ void setReaderMessage(const char *format, ...)
     va_end(args);
 }
 
+void setReaderMessageStream(FILE *stream) { ReaderStream = stream; }
+
+FILE *readerMessageStream() { return ReaderStream ? ReaderStream : stdout; }
+
 void printReaderMessage()
 {
-    fputs(ReaderMessage, stdout);
-    fflush(stdout);
+    fputs(ReaderMessage, readerMessageStream());
+    fflush(readerMessageStream());
+}
+
+void setReaderFailure(const char *file, const char *format, ...)
+{
+    snprintf(ReaderFailure.file, sizeof ReaderFailure.file, "%s", file);
+    va_list args;
+    va_start(args, format);
+    vsnprintf(ReaderFailure.reason, sizeof ReaderFailure.reason, format, args);
+    va_end(args);
+}
+
+void setOpenFailure(const char *file)
+{
+    // openGameFile says ENOENT when no spelling of the name exists.
+    setReaderFailure(file, "%s", errno == ENOENT ? "no such file" : strerror(errno));
 }
 
 // ---- the file in memory ----------------------------------------------------
@@ -393,6 +415,7 @@ static int loadShapeFile(const ShapeFileKind &kind)
     ReaderMessage[0] = '\0';
     GameFile shapes(kind.fileName);
     if (!shapes) {
+        setOpenFailure(kind.fileName);
         failShape(kind.openMessage, kind.fileName);
         return kind.openCode;
     }
@@ -402,6 +425,7 @@ static int loadShapeFile(const ShapeFileKind &kind)
     int32_t count = little32(raw);
     if (count > kind.limit) {
         *kind.count = 0;
+        setReaderFailure(kind.fileName, "%d shapes, more than %d", int(count), kind.limit);
         failShape(kind.limitMessage, kind.limit);
         return kind.limitCode;
     }
@@ -411,6 +435,7 @@ static int loadShapeFile(const ShapeFileKind &kind)
         BITMAP *bitmap = shapeBitmap(kind.table, i);
         if (!bitmap) {
             *kind.count = i;
+            setReaderFailure(kind.fileName, "no memory for shape %d", i);
             failShape(kind.allocationMessage, i);
             return kind.allocationCode;
         }

@@ -40,6 +40,8 @@ void SetScrollLimits(int newMaxLeft, int newMaxTop)
     maxTop = newMaxTop;
 }
 
+void SetScrollLimitsOfMap() { SetScrollLimits(mapGrid.width - 13, mapGrid.height - 8); }
+
 static int clamp(int value, int limit) { return value < 0 ? 0 : value > limit ? limit : value; }
 int mapColumns() { return clamp(mapGrid.width, MaxMapColumns); }
 int mapRows() { return clamp(mapGrid.height, MaxMapRows); }

@@ -86,11 +86,59 @@ int mapRows();
 extern int maxLeft;
 extern int maxTop;
 void SetScrollLimits(int newMaxLeft, int newMaxTop);
+// The limits of the loaded map's width and height, as the map reader sets them.
+void SetScrollLimitsOfMap();
 
 void clearGrid();       // every byte of every cell zero; size unchanged
 void resetUnitSlots();  // airUnit, groundUnit := -1 inside the map
 int countVictoryHexes();
 int countDeploymentHexes();
+
+// ---- making and resizing the map ---------------------------------------------
+
+// Odd columns are drawn half a hex lower than even ones, so only a move by an
+// even number of columns keeps every hex beside the same neighbours.
+inline bool keepsHexNeighbours(int columnShift) { return columnShift % 2 == 0; }
+
+// True when a map of that size fits the grid (1 to 71 columns, 1 to 54 rows).
+bool isMapSize(int width, int height);
+
+// A new size of the loaded map: left columns are added (positive) or
+// removed (negative) at the left edge and top rows at the top edge; the rest
+// of the change of width and height happens at the right and bottom edges.
+struct MapResize {
+    int width, height;
+    int left, top;
+};
+
+enum MapResizeFault {
+    ResizeFine,
+    ResizeBadWidth,    // not 1 .. MaxMapColumns
+    ResizeBadHeight,   // not 1 .. MaxMapRows
+    ResizeOddLeft,     // would change every hex's neighbours
+    ResizeRemovesAll,  // no hex of the loaded map would stay
+};
+MapResizeFault checkMapResize(const MapResize &change);
+
+// What a resize took away with the hexes it removed.
+struct MapResizeLoss {
+    int units;
+    int victoryHexes;
+    int deploymentHexes;
+};
+
+// Both make every new hex a copy of blank, without units; cells outside the
+// new map become zero, and the scroll limits follow the new size.
+//
+// MakeBlankMap replaces the map by one of that size and empties the unit
+// table; false (and nothing changed) when the size does not fit the grid.
+bool MakeBlankMap(int width, int height, const HexCell &blank);
+// ResizeMap changes the loaded map's size as checkMapResize allows (nothing
+// changes otherwise): every hex that stays keeps all its fields and moves
+// by (left, top); the units on removed hexes leave the table, the others
+// keep their order, renumbered as a removal renumbers them, and move with
+// their hexes.
+MapResizeLoss ResizeMap(const MapResize &change, const HexCell &blank);
 
 // ---- unit table ----------------------------------------------------------
 
@@ -119,6 +167,9 @@ extern UnitTable unitTable;
 
 // Field by field equality of two slots.
 bool sameSlot(const UnitSlot &a, const UnitSlot &b);
+
+// unitCount clamped to the table, whatever was stored in it.
+int usedUnitSlots();
 
 // True when index names a used slot.
 bool isUsedUnit(int index);

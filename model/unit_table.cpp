@@ -12,8 +12,7 @@ bool sameSlot(const UnitSlot &a, const UnitSlot &b)
            a.entrenchment == b.entrenchment && a.experience == b.experience && a.category == b.category;
 }
 
-// unitCount clamped to the table, whatever was stored in it.
-static int usedSlots()
+int usedUnitSlots()
 {
     int n = unitTable.unitCount;
     return n < 0 ? 0 : n > MaxUnits ? MaxUnits : n;
@@ -21,7 +20,7 @@ static int usedSlots()
 
 bool isUsedUnit(int index)
 {
-    return index >= 0 && index < usedSlots();
+    return index >= 0 && index < usedUnitSlots();
 }
 
 UnitSlot &unitAt(int index)
@@ -35,7 +34,7 @@ UnitSlot &unitAt(int index)
 
 int appendUnit(const UnitSlot &slot)
 {
-    int n = usedSlots();
+    int n = usedUnitSlots();
     if (n >= MaxUnits)
         return -1;
     unitTable.slots[n] = slot;
@@ -70,7 +69,7 @@ static void removeReferenced(int16_t &reference)
     reference = -1;
     if (k < MaxUnits)
         unitTable.slots[k].equipment = -1;
-    int n = usedSlots();
+    int n = usedUnitSlots();
     for (int i = k; i <= n - 2; i++) {
         CopyUnitSlot(i, i + 1);
         unitTable.slots[i + 1].equipment = -1;
@@ -95,7 +94,7 @@ void RemoveAirUnit(int x, int y)
 static int countCategory(int category)
 {
     int count = 0;
-    for (int i = 0; i < usedSlots(); i++)
+    for (int i = 0; i < usedUnitSlots(); i++)
         count += unitTable.slots[i].category == category;
     return count;
 }

@@ -2,7 +2,9 @@
 // case, and saving through a temporary file so the old file survives any
 // failed save: beside the file a symbolic link names, and, in a folder where
 // no file may be made, by rewriting the file in place with its old bytes kept
-// to put back.
+// to put back. The same writing serves the tools' outputs (any path, never
+// one that is not a regular file) and groups of files replaced all or none;
+// every failure keeps its reason in words.
 #include "platform/platform.h"
 
 #include <cerrno>
@@ -17,8 +19,27 @@
 #include <vector>
 
 static int failingWrites = 0;
+static int writesBeforeFailing = 0;
 
-void failNextGameFileWrites(int count) { failingWrites = count; }
+void failNextGameFileWrites(int count, int skip)
+{
+    failingWrites = count;
+    writesBeforeFailing = skip;
+}
+
+static char failureReason[160];
+
+const char *fileFailureReason() { return failureReason; }
+
+static bool failBecause(const char *reason)
+{
+    // Cut to the buffer's size: a reason is read by people, not parsed.
+    snprintf(failureReason, sizeof failureReason, "%.*s", int(sizeof failureReason - 1), reason);
+    return false;
+}
+
+// The system's reason for the failure that set errno.
+static bool failWithErrno() { return failBecause(strerror(errno)); }
 
 bool findGameFile(const char *name, char *found, size_t foundSize)
 {
@@ -49,8 +70,10 @@ bool findGameFile(const char *name, char *found, size_t foundSize)
 FILE *openGameFile(const char *name)
 {
     char found[256];
-    if (!findGameFile(name, found, sizeof found))
+    if (!findGameFile(name, found, sizeof found)) {
+        errno = ENOENT;
         return nullptr;
+    }
     return fopen(found, "rb");
 }
 
@@ -71,9 +94,12 @@ static bool writeAll(int fd, const uint8_t *data, size_t size)
 // A test may ask for a failure: then only half of the bytes are written.
 static bool writeAllOrFailOnRequest(int fd, const uint8_t *data, size_t size)
 {
-    if (failingWrites > 0) {
+    if (failingWrites > 0 && writesBeforeFailing > 0)
+        writesBeforeFailing--;
+    else if (failingWrites > 0) {
         failingWrites--;
         writeAll(fd, data, size / 2);
+        errno = EIO;
         return false;
     }
     return writeAll(fd, data, size);
@@ -106,8 +132,8 @@ static void syncFolder(const char *folder)
 }
 
 // Where a save goes: the file itself, and the folder that holds it. For a
-// game file that is a symbolic link both are those of the link's target, so
-// the link stays a link and the file it names gets the new bytes.
+// file that is a symbolic link both are those of the link's target, so the
+// link stays a link and the file it names gets the new bytes.
 struct SaveTarget {
     char path[PATH_MAX];
     char folder[PATH_MAX];
@@ -116,44 +142,128 @@ struct SaveTarget {
     mode_t mode;       // permissions the saved file gets
 };
 
-static bool findSaveTarget(const char *name, SaveTarget &target)
+// The usual permissions of a new file: mkstemp makes it private.
+static mode_t newFileMode()
 {
-    // mkstemp makes the file private; a new game file gets the usual
-    // permissions, a replaced one keeps those it had.
     mode_t mask = umask(0);
     umask(mask);
-    target.mode = 0666 & ~mask;
-    char found[256];
-    target.exists = findGameFile(name, found, sizeof found);
-    if (!target.exists) {
-        snprintf(target.path, sizeof target.path, "%s", name);
-        snprintf(target.folder, sizeof target.folder, ".");
-        target.base = target.path;
-        return true;
-    }
-    // Root may write anything; the file's own bits say what the user meant.
-    struct stat info;
-    if (stat(found, &info) != 0 || (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-        access(found, W_OK) != 0)
-        return false;
-    target.mode = info.st_mode & 07777;
+    return 0666 & ~mask;
+}
 
-    struct stat link;
-    if (lstat(found, &link) != 0 || !S_ISLNK(link.st_mode)) {
-        snprintf(target.path, sizeof target.path, "%s", found);
+static const char *kindOfFile(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a directory, not a regular file";
+    if (S_ISFIFO(mode))
+        return "a FIFO, not a regular file";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device, not a regular file";
+    if (S_ISSOCK(mode))
+        return "a socket, not a regular file";
+    return "not a regular file";
+}
+
+// Splits path into its folder and its own name.
+static bool splitPath(SaveTarget &target)
+{
+    char *slash = strrchr(target.path, '/');
+    if (!slash) {
         snprintf(target.folder, sizeof target.folder, ".");
         target.base = target.path;
         return true;
     }
-    if (!realpath(found, target.path))
-        return false;
-    char *slash = strrchr(target.path, '/');
-    if (!slash)
-        return false;
     target.base = slash + 1;
+    if (!*target.base)
+        return failBecause("names a folder, not a file");
     snprintf(target.folder, sizeof target.folder, "%.*s", slash == target.path ? 1 : int(slash - target.path),
              target.path);
     return true;
+}
+
+// A symbolic link that names no file yet: the file is made where it points,
+// as a shell's redirection makes it.
+static bool linkToNothing(const char *path, SaveTarget &target)
+{
+    char current[PATH_MAX];
+    snprintf(current, sizeof current, "%s", path);
+    for (int depth = 0; depth < 16; depth++) {
+        char named[PATH_MAX];
+        ssize_t length = readlink(current, named, sizeof named - 1);
+        if (length < 0)
+            return failWithErrno();
+        named[length] = '\0';
+        const char *slash = strrchr(current, '/');
+        char next[PATH_MAX];
+        int written = named[0] == '/' || !slash
+                          ? snprintf(next, sizeof next, "%s", named)
+                          : snprintf(next, sizeof next, "%.*s/%s", int(slash - current), current, named);
+        if (written < 0 || size_t(written) >= sizeof next)
+            return failBecause("name too long");
+        memcpy(current, next, sizeof current);
+        struct stat link;
+        if (lstat(current, &link) != 0) {
+            if (errno != ENOENT)
+                return failWithErrno();
+            target.exists = false;
+            memcpy(target.path, current, sizeof target.path);
+            return splitPath(target);
+        }
+        if (!S_ISLNK(link.st_mode))
+            return failBecause("names a file that changed meanwhile");
+    }
+    return failBecause(strerror(ELOOP));
+}
+
+// The file at path as a save target: a symbolic link leads to the file it
+// names; an existing file must be a regular file the user may write. Root
+// may write anything; the file's own bits say what the user meant.
+static bool targetAtPath(const char *path, SaveTarget &target)
+{
+    target.mode = newFileMode();
+    struct stat link;
+    if (lstat(path, &link) != 0) {
+        if (errno != ENOENT)
+            return failWithErrno();
+        target.exists = false;
+        if (snprintf(target.path, sizeof target.path, "%s", path) >= int(sizeof target.path))
+            return failBecause("name too long");
+        return splitPath(target);
+    }
+    struct stat info;
+    if (stat(path, &info) != 0)
+        return errno == ENOENT && S_ISLNK(link.st_mode) ? linkToNothing(path, target) : failWithErrno();
+    if (!S_ISREG(info.st_mode))
+        return failBecause(kindOfFile(info.st_mode));
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path, W_OK) != 0)
+        return failBecause(strerror(EACCES));
+    target.exists = true;
+    target.mode = info.st_mode & 07777;
+    if (!S_ISLNK(link.st_mode)) {
+        snprintf(target.path, sizeof target.path, "%s", path);
+        return splitPath(target);
+    }
+    if (!realpath(path, target.path))
+        return failWithErrno();
+    return splitPath(target);
+}
+
+// A game file: the file of that name in the current folder, of whatever
+// spelling, or a new one of this spelling.
+static bool findSaveTarget(const char *name, SaveTarget &target)
+{
+    if (!name || !*name || strchr(name, '/'))
+        return failBecause("not a game file's name");
+    char found[256];
+    if (findGameFile(name, found, sizeof found))
+        return targetAtPath(found, target);
+    // Something of that name that is no regular file is in the way.
+    struct stat info;
+    if (stat(name, &info) == 0 && !S_ISREG(info.st_mode))
+        return failBecause(kindOfFile(info.st_mode));
+    target.mode = newFileMode();
+    target.exists = false;
+    snprintf(target.path, sizeof target.path, "%s", name);
+    return splitPath(target);
 }
 
 // Makes the open file hold exactly these bytes, on disk.
@@ -172,47 +282,158 @@ static bool rewriteInPlace(const char *path, const uint8_t *data, size_t size)
 {
     int fd = open(path, O_RDWR);
     if (fd < 0)
-        return false;
+        return failWithErrno();
     std::vector<uint8_t> old;
     if (!readAll(fd, old)) {
+        failWithErrno();
         close(fd);
         return false;
     }
     bool ok = writeWholeFile(fd, data, size, true);
-    if (!ok)
+    if (!ok) {
+        failWithErrno();
         writeWholeFile(fd, old.data(), old.size(), false);
-    if (close(fd) != 0)
-        ok = false;
+    }
+    if (close(fd) != 0 && ok)
+        ok = failWithErrno();
     return ok;
+}
+
+// A save made ready: the new bytes complete on disk in a temporary file
+// beside the target, or, where the folder takes no new file, kept to be
+// written over the target in place.
+struct PreparedSave {
+    SaveTarget target;
+    char temporary[PATH_MAX + 16];
+    bool inPlace;
+    const uint8_t *data;
+    size_t size;
+};
+
+static bool prepareSave(PreparedSave &save, const uint8_t *data, size_t size)
+{
+    save.data = data;
+    save.size = size;
+    save.inPlace = false;
+    int length = snprintf(save.temporary, sizeof save.temporary, "%s/.%s.XXXXXX", save.target.folder,
+                          save.target.base);
+    if (length < 0 || size_t(length) >= sizeof save.temporary)
+        return failBecause("name too long");
+    int fd = mkstemp(save.temporary);
+    if (fd < 0) {
+        bool locked = errno == EACCES || errno == EPERM;
+        save.inPlace = locked && save.target.exists;
+        return save.inPlace || failWithErrno();
+    }
+    bool ok = writeAllOrFailOnRequest(fd, data, size) && fsync(fd) == 0 && fchmod(fd, save.target.mode) == 0;
+    if (!ok)
+        failWithErrno();
+    if (close(fd) != 0 && ok)
+        ok = failWithErrno();
+    if (!ok)
+        unlink(save.temporary);
+    return ok;
+}
+
+// Puts the prepared bytes in place of the target.
+static bool commitSave(PreparedSave &save)
+{
+    if (save.inPlace)
+        return rewriteInPlace(save.target.path, save.data, save.size);
+    if (rename(save.temporary, save.target.path) != 0) {
+        failWithErrno();
+        unlink(save.temporary);
+        return false;
+    }
+    syncFolder(save.target.folder);
+    return true;
+}
+
+static void discardSave(const PreparedSave &save)
+{
+    if (!save.inPlace)
+        unlink(save.temporary);
+}
+
+static bool saveTo(PreparedSave &save, const uint8_t *data, size_t size)
+{
+    return prepareSave(save, data, size) && commitSave(save);
 }
 
 bool writeGameFile(const char *name, const uint8_t *data, size_t size)
 {
-    if (!name || !*name || strchr(name, '/'))
-        return false;
-    SaveTarget target;
-    if (!findSaveTarget(name, target))
-        return false;
+    PreparedSave save;
+    return findSaveTarget(name, save.target) && saveTo(save, data, size);
+}
 
-    char temporary[PATH_MAX + 16];
-    int length = snprintf(temporary, sizeof temporary, "%s/.%s.XXXXXX", target.folder, target.base);
-    if (length < 0 || size_t(length) >= sizeof temporary)
-        return false;
-    int fd = mkstemp(temporary);
-    if (fd < 0) {
-        bool locked = errno == EACCES || errno == EPERM;
-        return locked && target.exists && rewriteInPlace(target.path, data, size);
+bool writeOutputFile(const char *path, const uint8_t *data, size_t size)
+{
+    if (!path || !*path)
+        return failBecause("no file name");
+    PreparedSave save;
+    return targetAtPath(path, save.target) && saveTo(save, data, size);
+}
+
+// The bytes a file of the group had before, to put back when a later file
+// of the group cannot be replaced.
+static bool keepOldBytes(const SaveTarget &target, std::vector<uint8_t> &old)
+{
+    if (!target.exists)
+        return true;
+    int fd = open(target.path, O_RDONLY);
+    if (fd < 0)
+        return failWithErrno();
+    bool ok = readAll(fd, old) || failWithErrno();
+    close(fd);
+    return ok;
+}
+
+static void putBack(PreparedSave &save, const std::vector<uint8_t> &old)
+{
+    if (!save.target.exists) {
+        unlink(save.target.path);
+        return;
     }
-    bool ok = writeAllOrFailOnRequest(fd, data, size) && fsync(fd) == 0 && fchmod(fd, target.mode) == 0;
-    if (close(fd) != 0)
-        ok = false;
-    if (ok)
-        ok = rename(temporary, target.path) == 0;
-    if (!ok) {
-        unlink(temporary);
-        return false;
+    PreparedSave undo;
+    undo.target = save.target;
+    saveTo(undo, old.data(), old.size());
+}
+
+// The reason of the failure, with the name of the file it concerns first.
+static bool failFor(const char *name)
+{
+    char reason[sizeof failureReason + 64];
+    snprintf(reason, sizeof reason, "%s: %s", name, failureReason);
+    return failBecause(reason);
+}
+
+bool writeGameFileGroup(const GameFileBytes *files, int count)
+{
+    enum { MaxGroup = 8 };
+    if (count < 0 || count > MaxGroup)
+        return failBecause("too many files at once");
+    PreparedSave saves[MaxGroup];
+    std::vector<uint8_t> old[MaxGroup];
+    for (int i = 0; i < count; i++) {
+        bool ready = findSaveTarget(files[i].name, saves[i].target) && keepOldBytes(saves[i].target, old[i]) &&
+                     prepareSave(saves[i], files[i].data, files[i].size);
+        if (ready)
+            continue;
+        for (int j = 0; j < i; j++)
+            discardSave(saves[j]);
+        return failFor(files[i].name);
     }
-    syncFolder(target.folder);
+    for (int i = 0; i < count; i++) {
+        if (commitSave(saves[i]))
+            continue;
+        char reason[sizeof failureReason + 64];
+        snprintf(reason, sizeof reason, "%s: %s", files[i].name, failureReason);
+        for (int j = i + 1; j < count; j++)
+            discardSave(saves[j]);
+        for (int j = 0; j < i; j++)
+            putBack(saves[j], old[j]);
+        return failBecause(reason);
+    }
     return true;
 }
 

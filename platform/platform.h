@@ -45,14 +45,37 @@ struct GameFile {
 // and is in place.
 bool writeGameFile(const char *name, const uint8_t *data, size_t size);
 
+// A tool's output at any path, written as a game file is: complete in a
+// temporary file beside it, then renamed over it; a symbolic link is written
+// through. An OUT that exists and is not a regular file (a directory, FIFO,
+// device or socket) is refused and left alone, whoever runs the tool.
+bool writeOutputFile(const char *path, const uint8_t *data, size_t size);
+
+// Replaces a group of game files all or none: every new file is written
+// whole beside its target first, and only then are they put in place; when
+// one cannot be, those already replaced get their old bytes back and files
+// that were new are removed.
+struct GameFileBytes {
+    const char *name;
+    const uint8_t *data;
+    size_t size;
+};
+bool writeGameFileGroup(const GameFileBytes *files, int count);
+
+// Why the last failed write failed, in words ("Permission denied", "a
+// directory, not a regular file"); for a group, the file's name first.
+const char *fileFailureReason();
+
+// Tests only: make count writes fail, after skip more have gone well, once
+// the new bytes were partly written (count 0 turns it off).
+void failNextGameFileWrites(int count, int skip = 0);
+
 // Writes size bytes as the file at path (in any folder), through a
 // temporary file beside it that replaces it only once it is wholly written
-// and on disk, as writeGameFile does. The file is private to the user.
+// and on disk, as writeGameFile does. The file is private to the user. It
+// touches no state of the process (no umask, no failure text, no test
+// failures), so a thread of its own may call it while a save runs.
 bool writeFileReplacing(const char *path, const uint8_t *data, size_t size);
-
-// Tests only: make the next writeGameFile calls fail after the new bytes
-// were partly written (count calls; 0 turns it off).
-void failNextGameFileWrites(int count);
 
 // What the runner of a dialog does besides the dialog manager's updates,
 // once before each of them: RoundIdle when it found nothing to do, RoundBusy
@@ -92,10 +115,12 @@ ScaleChoice ChooseScreenScale(int displayWidth, int displayHeight, const char *s
 // a rejected setting is reported on standard output.
 int ScreenScaleForThisDisplay();
 
-// Sets the graphics mode of 640 x 480 enlarged by factor, falling back to
-// smaller factors (and saying so on standard output) where the display
-// refuses it. Returns the factor set, 0 when not even 640 x 480 could be.
-int SetScaledGraphicsMode(int factor);
+// Sets the graphics mode of 640 x 480 enlarged by factor, a window of that
+// size on a desktop or, when fullscreen is asked, the whole display, falling
+// back to smaller factors (and saying so on standard output) where the
+// display refuses it. Returns the factor set, 0 when not even 640 x 480
+// could be.
+int SetScaledGraphicsMode(int factor, bool fullscreen);
 
 // After the mouse is installed: at a factor above 1 the widgets draw on a
 // 640 x 480 memory bitmap (the GUI screen) and see the pointer in its

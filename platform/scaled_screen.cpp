@@ -86,11 +86,11 @@ int ScreenScaleForThisDisplay()
     return choice.factor;
 }
 
-int SetScaledGraphicsMode(int factor)
+static int setModeOfDriver(int driver, int factor)
 {
     for (int tried = factor; tried >= 1; tried--) {
         int width = EditorWidth * tried, height = EditorHeight * tried;
-        if (set_gfx_mode(GFX_AUTODETECT, width, height, width, height) >= 0) {
+        if (set_gfx_mode(driver, width, height, width, height) >= 0) {
             if (tried != factor)
                 printf("No %d x %d screen for factor %d: the screen is enlarged %d times instead\n",
                        EditorWidth * factor, EditorHeight * factor, factor, tried);
@@ -99,6 +99,20 @@ int SetScaledGraphicsMode(int factor)
         }
     }
     return 0;
+}
+
+int SetScaledGraphicsMode(int factor, bool fullscreen)
+{
+    // The library's plain autodetection may take the whole display (a
+    // full-screen mode, or a window covering the display with the picture in
+    // its middle): a window is asked for by name.
+    if (fullscreen) {
+        if (int set = setModeOfDriver(GFX_AUTODETECT_FULLSCREEN, factor))
+            return set;
+        printf("No full-screen mode of this display: the editor opens a window\n");
+        fflush(stdout);
+    }
+    return setModeOfDriver(GFX_AUTODETECT_WINDOWED, factor);
 }
 
 bool ChangedArea(BITMAP *now, BITMAP *shown, ScreenArea &area)

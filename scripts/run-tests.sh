@@ -10,7 +10,7 @@ jobs=$(nproc)
 
 bash "$top/scripts/install-deps.sh" --tests
 
-cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTHESS_TESTS=ON -DTHESS_BENCH=ON >/dev/null
 cmake --build "$top/build" -j"$jobs"
 cmake -S "$top" -B "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTHESS_SANITIZE=ON -DTHESS_E2E=OFF \
   -DTHESS_SOAK=ON >/dev/null

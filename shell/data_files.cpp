@@ -25,12 +25,23 @@ int ReadDataFiles(const char *scenarioArgument)
         ScenarioNumber = 0;
         return 0;
     }
-    ScenarioNumber = ScenarioNumberFromArgument(scenarioArgument);
+    int status = ReadMapAndScenario(ScenarioNumberFromArgument(scenarioArgument));
+    if (status == 0)
+        NoteScenarioFilesOfThisRun(ScenarioNumber);
+    return status;
+}
+
+int ReadMapAndScenario(int number)
+{
+    ScenarioNumber = number;
     int status = loadMap(ScenarioNumber);
-    if (status == MapTooLarge)
+    if (status == MapTooLarge) {
+        // The file and the size it gives, where the other messages go.
+        fprintf(readerMessageStream(), "%s\n", ReaderMessage);
         return status;
+    }
     if (status) {
-        printf("\n Could not open map file.\n");
+        fprintf(readerMessageStream(), "\n Could not open map file.\n");
         return status;
     }
     return LoadScenario();

@@ -4,13 +4,15 @@
 // modifiers held at the press; the main screen's round then acts on them one
 // by one, before the dialog manager's update. Keys that the dialog manager
 // itself would take (Esc closes, the arrows move the focus) reach the
-// editor this way too. The round also closes the edit step of a click or a
-// drag once the mouse buttons are up again, and lets the title and the
-// recovery copy follow the model.
+// editor this way too, and so does the mouse wheel, through the mouse
+// hook. The round also closes the edit step of a click or a drag once the
+// mouse buttons are up again, and lets the title and the recovery copy
+// follow the model.
 #include "shell/shell.h"
 
 #include <atomic>
 
+#include "dialogs/dialogs.h"
 #include "model/model.h"
 #include "platform/platform.h"
 #include "tools/tools.h"
@@ -51,7 +53,47 @@ void RedoLastEdit()
     showUndoneOrRedone();
 }
 
+void NewMapFromForm()
+{
+    endTilePicking();
+    RunModalDialog(NumberFormDialog, StartNewMapForm());
+    int width, height;
+    if (NewMapFormResult(width, height))
+        MakeNewMap(width, height);
+    RedrawMainScreen();  // also where the form was
+}
+
+void MapSizeFromForm()
+{
+    endTilePicking();
+    if (mapColumns() == 0 || mapRows() == 0) {
+        setStatusText("No map to resize:\nCtrl+N makes a new one");
+        RedrawStatusBox();
+        return;
+    }
+    RunModalDialog(NumberFormDialog, StartMapSizeForm());
+    MapResize change;
+    if (MapSizeFormResult(change))
+        ResizeLoadedMap(change);
+    RedrawMainScreen();
+}
+
+void SaveAsFromForm()
+{
+    endTilePicking();
+    RunModalDialog(NumberFormDialog, StartSaveAsForm(ScenarioNumber, WouldReplaceOtherFiles));
+    int number;
+    if (SaveAsFormResult(number)) {
+        ScenarioNumber = number;
+        SaveScenarioAs(number);
+    }
+    RedrawMainScreen();  // also where the form was
+}
+
 static RoundResult undoKey() { UndoLastEdit(); return RoundBusy; }
+static RoundResult saveAsKey() { SaveAsFromForm(); return RoundBusy; }
+static RoundResult newMapKey() { NewMapFromForm(); return RoundBusy; }
+static RoundResult mapSizeKey() { MapSizeFromForm(); return RoundBusy; }
 static RoundResult redoKey() { RedoLastEdit(); return RoundBusy; }
 
 static RoundResult restoreKey()
@@ -69,17 +111,61 @@ static RoundResult closeKey()
     return RoundClose;
 }
 
+static RoundResult scrollLeft() { ScrollView(-1, 0); return RoundBusy; }
+static RoundResult scrollRight() { ScrollView(1, 0); return RoundBusy; }
+static RoundResult scrollUp() { ScrollView(0, -1); return RoundBusy; }
+static RoundResult scrollDown() { ScrollView(0, 1); return RoundBusy; }
+static RoundResult pageUp() { ScrollView(0, -VisibleRows); return RoundBusy; }
+static RoundResult pageDown() { ScrollView(0, VisibleRows); return RoundBusy; }
+
+// Wheel notches scroll rows, with Shift columns (a notch towards the user
+// scrolls down or right).
+static void scrollByWheel(int notches, bool shift)
+{
+    if (shift)
+        ScrollView(-notches, 0);
+    else
+        ScrollView(0, -notches);
+}
+
+// As SAVE does, without touching the operation buttons: the mode in use
+// goes on. The tile set must not be saved as the map's tiles.
+static RoundResult saveKey()
+{
+    endTilePicking();
+    SaveScenarioAs(0);
+    return RoundBusy;
+}
+
+static RoundResult keysDialogKey()
+{
+    SetKeysDialogRows(MainScreenKeyHelp, MainScreenKeyHelpCount);
+    RunModalDialog(KeysDialog, -1);
+    RedrawMainScreen();
+    return RoundBusy;
+}
+
 // ---- the keys table -----------------------------------------------------------
 
 // Every key, button and modifier the main screen takes, as README's keys
 // table lists them (a test holds the two together) and the keys dialog
 // shows them.
 const KeyHelp MainScreenKeyHelp[] = {
-    {"Left click, drag", "the tool of the operation (its status text says what)"},
+    {"Left click, drag", "the operation's tool (its status says what)"},
     {"Right click, drag", "the tool's other action"},
+    {"Left, Right", "scroll the map two columns"},
+    {"Up, Down", "scroll the map a row"},
+    {"Page Up, Page Down", "scroll the map a screen of rows"},
+    {"Wheel", "scroll the map a row a notch"},
+    {"Shift+Wheel", "scroll the map two columns a notch"},
     {"Ctrl+Z", "undo the last edit"},
     {"Ctrl+Y, Ctrl+Shift+Z", "redo"},
+    {"Ctrl+N", "a new map of a typed size, in the terrain brush"},
+    {"Ctrl+M", "resize the map: add or remove hexes at any edge"},
+    {"Ctrl+S", "SAVE (scenario 0)"},
+    {"Ctrl+Shift+S", "save under another scenario number"},
     {"Ctrl+R", "restore the recovery copy of unsaved edits an earlier run left"},
+    {"F1", "this list of keys"},
     {"Esc", "end the editor (as EXIT; with unsaved edits it asks first)"},
 };
 const int MainScreenKeyHelpCount = int(sizeof MainScreenKeyHelp / sizeof MainScreenKeyHelp[0]);
@@ -102,6 +188,17 @@ const KeyBinding Bindings[] = {
     {KEY_Z, Ctrl, undoKey},
     {KEY_Y, Ctrl, redoKey},
     {KEY_Z, Ctrl | Shift, redoKey},
+    {KEY_N, Ctrl, newMapKey},
+    {KEY_M, Ctrl, mapSizeKey},
+    {KEY_LEFT, 0, scrollLeft},
+    {KEY_RIGHT, 0, scrollRight},
+    {KEY_UP, 0, scrollUp},
+    {KEY_DOWN, 0, scrollDown},
+    {KEY_PGUP, 0, pageUp},
+    {KEY_PGDN, 0, pageDown},
+    {KEY_S, Ctrl, saveKey},
+    {KEY_S, Ctrl | Shift, saveAsKey},
+    {KEY_F1, 0, keysDialogKey},
     {KEY_R, Ctrl, restoreKey},
     {KEY_ESC, 0, closeKey},
 };
@@ -115,45 +212,65 @@ const KeyBinding *bindingOf(int scancode, int shifts)
     return nullptr;
 }
 
-// Keys taken by the keyboard hook, waiting for the main screen's round. The
-// hook runs on the library's input thread or, while the loop reads input
-// itself, on the loop's; the library's lock on the display keeps the two
-// apart, so there is one writer at a time and one reader.
-enum { QueuedKeyCapacity = 64 };
-const KeyBinding *queuedKeys[QueuedKeyCapacity];
+// Keys and wheel notches taken by the hooks, waiting for the main screen's
+// round. The hooks run on the library's input thread or, while the loop
+// reads input itself, on the loop's; the library's lock on the display
+// keeps the two apart, so there is one writer at a time and one reader.
+struct QueuedInput {
+    const KeyBinding *binding;  // a key, or nullptr for the wheel
+    int notches;
+    bool shift;
+};
+enum { QueuedInputCapacity = 64 };
+QueuedInput queuedInputs[QueuedInputCapacity];
 std::atomic<unsigned> queueHead{0}, queueTail{0};
 
-bool queueKey(const KeyBinding *binding)
+bool queueInput(const QueuedInput &input)
 {
     unsigned tail = queueTail.load(std::memory_order_relaxed);
-    if (tail - queueHead.load(std::memory_order_acquire) == QueuedKeyCapacity)
-        return false;  // full: the key goes to the dialog manager as typed
-    queuedKeys[tail % QueuedKeyCapacity] = binding;
+    if (tail - queueHead.load(std::memory_order_acquire) == QueuedInputCapacity)
+        return false;  // full: a key goes to the dialog manager as typed
+    queuedInputs[tail % QueuedInputCapacity] = input;
     queueTail.store(tail + 1, std::memory_order_release);
     return true;
 }
 
-const KeyBinding *nextQueuedKey()
+bool nextQueuedInput(QueuedInput &input)
 {
     unsigned head = queueHead.load(std::memory_order_relaxed);
     if (head == queueTail.load(std::memory_order_acquire))
-        return nullptr;
-    const KeyBinding *binding = queuedKeys[head % QueuedKeyCapacity];
+        return false;
+    input = queuedInputs[head % QueuedInputCapacity];
     queueHead.store(head + 1, std::memory_order_release);
-    return binding;
+    return true;
 }
+
+bool mainScreenInFront() { return active_dialog == MainDialog; }
+
+// The wheel position the mouse hook saw last, whatever dialog was in front.
+int lastWheel = 0;
 
 }  // namespace
 
 int TakeMainScreenKey(int key, int *scancode)
 {
-    if (active_dialog != MainDialog)
+    if (!mainScreenInFront())
         return key;
     const KeyBinding *binding = bindingOf(*scancode, key_shifts);
-    if (!binding || !queueKey(binding))
+    if (!binding || !queueInput({binding, 0, false}))
         return key;
     *scancode = 0;
     return 0;
+}
+
+void TakeMainScreenWheel(int flags)
+{
+    if (!(flags & MOUSE_FLAG_MOVE_Z))
+        return;
+    int notches = mouse_z - lastWheel;
+    lastWheel = mouse_z;
+    if (notches != 0 && mainScreenInFront())
+        queueInput({nullptr, notches, (key_shifts & KB_SHIFT_FLAG) != 0});
 }
 
 void ForgetMainScreenKeys() { queueHead.store(queueTail.load()); }
@@ -169,12 +286,16 @@ RoundResult MainScreenRound()
         EndEditStep();
     NoticeOtherPresses();
     RoundResult result = RoundIdle;
-    while (const KeyBinding *binding = nextQueuedKey()) {
-        if (binding->act != closeKey)
+    QueuedInput input;
+    while (result != RoundClose && nextQueuedInput(input)) {
+        if (!input.binding || input.binding->act != closeKey)
             DropUnsavedQuestion();
-        result = binding->act();
-        if (result == RoundClose)
-            break;
+        if (input.binding) {
+            result = input.binding->act();
+        } else {
+            scrollByWheel(input.notches, input.shift);
+            result = RoundBusy;
+        }
     }
     if (result != RoundClose && CloseButtonPressed())
         result = closeKey();

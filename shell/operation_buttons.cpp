@@ -119,6 +119,7 @@ static bool loadOperation(DIALOG *button)
         showLoadFailure(status);
     } else {
         ClearEditHistory();  // the steps belong to the scenario that was replaced
+        NoteScenarioFilesOfThisRun(ScenarioNumber);
         ScenarioFilesRead(ScenarioNumber);
         KeepRecoveryCopiesAside();
         setStatusText("Scenario %d Loaded\nPick an Operation", ScenarioNumber);
@@ -151,18 +152,57 @@ static void reportMapSave(int number, bool saved, const char *extension)
     appendStatusLine("Save of %s FAILED", name);
 }
 
+// The scenario numbers whose files the editor read (at start-up or LOAD) or
+// wrote in this run: Save as replaces them without asking twice.
+static bool filesOfThisRun[ScenarioNumbersOfForms];
+
+void NoteScenarioFilesOfThisRun(int number)
+{
+    if (number >= 0 && number < ScenarioNumbersOfForms)
+        filesOfThisRun[number] = true;
+}
+
+static bool gameFileExists(const char *name)
+{
+    char found[64];
+    return findGameFile(name, found, sizeof found);
+}
+
+bool WouldReplaceOtherFiles(int number)
+{
+    if (number >= 0 && number < ScenarioNumbersOfForms && filesOfThisRun[number])
+        return false;
+    char scenario[32], set[32], stm[32];
+    snprintf(scenario, sizeof scenario, "Game%03d.scn", number);
+    mapFileName(set, sizeof set, number, "set");
+    mapFileName(stm, sizeof stm, number, "stm");
+    return gameFileExists(scenario) || gameFileExists(set) || gameFileExists(stm);
+}
+
 // A failed scenario file keeps the writer's own message; a failed map file
-// is named on the line after the scenario's. Only when all three files are
-// written are the edits saved.
+// is named on the line after the scenario's. Without a map there is nothing
+// to save: a header and an empty map would replace a scenario that loads
+// with one that cannot. Only when all three files are written are the edits
+// saved.
 bool SaveScenarioAs(int number)
 {
+    if (mapColumns() == 0 || mapRows() == 0) {
+        setStatusText("Nothing saved: no map\nLOAD or make one first");
+        RedrawStatusBox();
+        return false;
+    }
     bool scenarioSaved = SaveScenario(number) == 0;
     bool stmSaved = saveMapStm(number) == 0;
     bool setSaved = saveMapSet(number) == 0;
     bool saved = scenarioSaved && stmSaved && setSaved;
-    if (saved) {
-        setStatusText("Scenario Saved\nPick an Operation");
+    if (scenarioSaved || stmSaved || setSaved)
+        NoteScenarioFilesOfThisRun(number);
+    if (saved)
         ScenarioFilesWritten(number);
+    if (saved && number == 0) {
+        setStatusText("Scenario Saved\nPick an Operation");
+    } else if (saved) {
+        setStatusText("Scenario %d Saved\nPick an Operation", number);
     } else {
         if (scenarioSaved)
             setStatusText("Game%03d.scn Saved", number);
@@ -212,8 +252,11 @@ static void terrainOperation(DIALOG *button)
 // Only a map of at least 16 x 16 hexes holds the whole tile block.
 static void tilesOperation()
 {
-    if (mapColumns() <= 15 || mapRows() <= 15)
+    if (mapColumns() <= 15 || mapRows() <= 15) {
+        setStatusText("Tile set needs a map of\nat least 16 x 16 hexes");
+        RedrawStatusBox();
         return;
+    }
     EditMode = ModeTiles;
     LayTileSet();
     setStatusText("Tile set in Top Left\nClick the one you want.");

@@ -292,18 +292,18 @@ void RestoreRecoveryCopy()
         RedrawStatusBox();
         return;
     }
-    KeepViewWithinLimits();
+    KeepViewOnMap();
     HoverHex.column = -1;  // the next idle message reports the hex anew
     DrawMap();
     setStatusText("Recovery copy restored\nCtrl+Z takes it back");
     RedrawMainScreen();
     // This editor's copy takes over what was restored; the old one goes
     // only once that is written, and the other copies move aside.
+    bool firstRestore = !leftover.restored;
+    leftover.restored = true;
     FollowUnsavedEdits();
-    if (!leftover.restored) {
-        leftover.restored = true;
+    if (firstRestore)
         removeInBackground(leftover.path, true);
-    }
     keepLeftoversAside();
     fflush(stdout);
 }

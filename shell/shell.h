@@ -3,10 +3,11 @@
 #pragma once
 #include <allegro.h>
 
-struct ScenarioFiles;
-
+#include "dialogs/dialogs.h"    // KeyHelp
 #include "platform/platform.h"  // RoundResult
 #include "view/view.h"          // MainDialog and its object numbers
+
+struct ScenarioFiles;
 
 extern PALETTE EditorPalette;
 extern BITMAP *CursorSprite;
@@ -20,6 +21,9 @@ int RunEditor(int argc, char **argv);
 // its map and scenario. Returns 0 or the status the process ends with; the
 // readers and the map step have printed their messages.
 int ReadDataFiles(const char *scenarioArgument);
+// Step 6 for a number: its map, then its scenario, with start-up's messages,
+// into a grid and unit table as start-up finds them (empty).
+int ReadMapAndScenario(int number);
 
 // The bitmaps start-up makes (each creates and draws its bitmap).
 BITMAP *MakeCursorSprite();
@@ -30,13 +34,39 @@ BITMAP *MakeHexHighlight();
 // anything else 0.
 int ScenarioNumberFromArgument(const char *argument);
 
+// What the command line asks for: the editor on a scenario number (digits
+// alone; without one an empty map) in a window or on the whole display, or
+// only the usage (--help), the version (--version), or the usage for an
+// argument that is neither a number nor an option. THESSEDIT_FULLSCREEN=1
+// in the environment asks for the whole display too.
+struct EditorArguments {
+    enum Action { Run, Help, Version, Wrong } action;
+    const char *scenario;       // nullptr: no number given
+    bool fullscreen;
+    const char *wrongArgument;  // with Wrong
+};
+EditorArguments ParseEditorArguments(int argc, char **argv);
+
 // Operation buttons.
 int OperationButtonProc(int msg, DIALOG *d, int c);
 
 // What SAVE does, under any number: the scenario file and both map files,
-// the result in the status box (redrawn). True when all three files were
-// written; then the edits count as saved.
+// the result in the status box (redrawn). Without a map nothing is written.
+// True when all three files were written; then the edits count as saved.
 bool SaveScenarioAs(int number);
+
+// Save as (Ctrl+Shift+S): the form asks for the number, 0 to 99 ("Scen #"
+// to start with), and twice before it replaces files of that number that
+// this run neither read nor wrote; a number taken becomes the scenario's
+// number ("Scen #", the digits in the map header) and the three files are
+// saved under it as SAVE saves them.
+void SaveAsFromForm();
+enum { ScenarioNumbersOfForms = 100 };
+// The files of that number were read at start-up or by LOAD, or written.
+void NoteScenarioFilesOfThisRun(int number);
+// Whether saving under number would replace files this run did not read or
+// write.
+bool WouldReplaceOtherFiles(int number);
 
 // Everything LOAD or a restore of the recovery copy may change, kept before
 // the read and put back when it fails.
@@ -110,6 +140,9 @@ const char *OwnRecoveryCopy();
 // queues them for the main screen's round; every other key, and every key
 // while another dialog runs, goes on as typed.
 int TakeMainScreenKey(int key, int *scancode);
+// The mouse hook (mouse_callback), installed at start-up: wheel notches
+// while the main screen is in front are queued the same way.
+void TakeMainScreenWheel(int flags);
 // Drops the queued keys (tests).
 void ForgetMainScreenKeys();
 // What the main screen does before each update of the dialog manager: the
@@ -117,19 +150,19 @@ void ForgetMainScreenKeys();
 // mouse buttons are up.
 RoundResult MainScreenRound();
 // The keys table: every key, button and modifier the main screen takes, in
-// the words of README's keys table.
-struct KeyHelp {
-    const char *keys;
-    const char *action;
-};
+// the words of README's keys table (F1 shows it).
 extern const KeyHelp MainScreenKeyHelp[];
 extern const int MainScreenKeyHelpCount;
 // What the undo and redo keys do: the step undone or redone, shown on the
 // map and in the status box at once.
 void UndoLastEdit();
 void RedoLastEdit();
+// What Ctrl+N and Ctrl+M do: the New map or Map size form, and on its Done
+// the new map or the resize, shown at once.
+void NewMapFromForm();
+void MapSizeFromForm();
 
-// How UNIT, SCEN and TERR run their modal dialogs: RunDialog
+// How UNIT, SCEN, TERR and the forms of the keys run their modal dialogs: RunDialog
 // (platform/platform.h) unless a test puts its own runner here.
 extern int (*RunModalDialog)(DIALOG *dialog, int focusObject);
 // How start-up runs the main screen: RunDialog unless a program that

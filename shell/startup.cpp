@@ -1,10 +1,12 @@
-// Start-up: read every data file in the fixed order while the screen is
-// still in text mode (ReadDataFiles), then set up the screen, palette, pointer and shared
-// bitmaps, and run the main screen until EXIT or Esc (asked twice while
-// there are unsaved edits); a recovery copy left behind is looked for first.
+// Start-up: the command line, then every data file in the fixed order while
+// the screen is still in text mode (ReadDataFiles), a recovery copy left
+// behind, then the window, palette, pointer and shared bitmaps, and the main
+// screen until EXIT or Esc (asked twice while there are unsaved edits).
 #include "shell/shell.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "model/model.h"
 #include "platform/platform.h"
@@ -18,9 +20,94 @@ int ScenarioNumberFromArgument(const char *argument)
     return decimalValue(argument);
 }
 
-// Steps 7 to 11: library, screen (enlarged on a large display), palette,
-// timer, mouse, pointer.
-static int openScreen()
+// ---- the command line ----------------------------------------------------
+
+static const char EditorVersion[] = "thessedit 0.1";
+
+static const char Usage[] =
+    "Usage: thessedit [NUMBER] [--fullscreen]\n"
+    "Edits scenario NUMBER (GameNNN.scn, MapNN.set and MapNN.stm) in the current\n"
+    "folder, which holds the game's data files (tacmap.shp, thesequp.eqp ...);\n"
+    "without NUMBER the editor starts on an empty map. SAVE writes scenario 0.\n"
+    "\n"
+    "  --fullscreen  the whole display instead of a window\n"
+    "  --help        this text\n"
+    "  --version     the editor's version\n"
+    "\n"
+    "Environment:\n"
+    "  THESSEDIT_SCALE=1, 2, 3 or 4  enlarge the 640 x 480 screen that many times\n"
+    "                               (otherwise the largest factor the display holds)\n"
+    "  THESSEDIT_FULLSCREEN=1       as --fullscreen\n"
+    "\n"
+    "Keys: F1 in the editor lists them; README.md has the same table.\n";
+
+// A scenario number as the command line gives it: decimal digits alone.
+static bool isScenarioNumber(const char *argument)
+{
+    if (!argument[0])
+        return false;
+    for (const char *p = argument; *p; p++)
+        if (*p < '0' || *p > '9')
+            return false;
+    return true;
+}
+
+EditorArguments ParseEditorArguments(int argc, char **argv)
+{
+    EditorArguments parsed{EditorArguments::Run, nullptr, false, nullptr};
+    const char *fullscreen = getenv("THESSEDIT_FULLSCREEN");
+    parsed.fullscreen = fullscreen && strcmp(fullscreen, "1") == 0;
+    for (int i = 1; i < argc; i++) {
+        const char *argument = argv[i];
+        if (strcmp(argument, "--help") == 0 || strcmp(argument, "-h") == 0) {
+            parsed.action = EditorArguments::Help;
+            return parsed;
+        }
+        if (strcmp(argument, "--version") == 0) {
+            parsed.action = EditorArguments::Version;
+            return parsed;
+        }
+        if (strcmp(argument, "--fullscreen") == 0) {
+            parsed.fullscreen = true;
+        } else if (!isScenarioNumber(argument)) {
+            parsed.action = EditorArguments::Wrong;
+            parsed.wrongArgument = argument;
+            return parsed;
+        } else if (!parsed.scenario) {
+            parsed.scenario = argument;  // further numbers are ignored, as always
+        }
+    }
+    return parsed;
+}
+
+// The status the process ends with when the command line asks for no
+// editing: 0 after the usage or version asked for, 2 for a wrong argument.
+static int answerArguments(const EditorArguments &arguments)
+{
+    switch (arguments.action) {
+    case EditorArguments::Help: fputs(Usage, stdout); return 0;
+    case EditorArguments::Version: printf("%s\n", EditorVersion); return 0;
+    case EditorArguments::Wrong:
+        fprintf(stderr, "thessedit: %s is not a scenario number or an option\n%s", arguments.wrongArgument, Usage);
+        return 2;
+    case EditorArguments::Run: break;
+    }
+    return 0;
+}
+
+// ---- the screen ----------------------------------------------------------
+
+// The mouse hook: the wheel's notches for the main screen, and every press,
+// which may be an answer to a question about unsaved edits.
+static void takeMouse(int flags)
+{
+    TakeMainScreenWheel(flags);
+    NoteMainScreenMouse(flags);
+}
+
+// Steps 7 to 11: library, screen (a window, enlarged on a large display,
+// unless the whole display is asked for), palette, timer, mouse, pointer.
+static int openScreen(bool fullscreen)
 {
     allegro_exit();
     fflush(stdout);
@@ -29,7 +116,7 @@ static int openScreen()
     install_keyboard();
     keyboard_ucallback = TakeMainScreenKey;
     // 640 x 480, enlarged on a large display (1 on any other: as always).
-    int scale = SetScaledGraphicsMode(ScreenScaleForThisDisplay());
+    int scale = SetScaledGraphicsMode(ScreenScaleForThisDisplay(), fullscreen);
     if (scale == 0)
         return 1;
     set_color_depth(8);
@@ -38,7 +125,7 @@ static int openScreen()
     install_timer();
     if (install_mouse() < 0)
         return 8;
-    mouse_callback = NoteMainScreenMouse;
+    mouse_callback = takeMouse;
     set_close_button_callback(NoteCloseButton);
     if (!UseScaledScreen(scale))
         return 1;  // no memory for the enlarged screen: as good as no graphics mode
@@ -72,15 +159,17 @@ static void makeMainScreenBitmaps()
 
 int RunEditor(int argc, char **argv)
 {
+    EditorArguments arguments = ParseEditorArguments(argc, argv);
+    if (arguments.action != EditorArguments::Run)
+        return answerArguments(arguments);
     // Steps 1 to 6: the data files.
-    const char *scenario = argc >= 2 ? argv[1] : nullptr;
-    if (int status = ReadDataFiles(scenario)) {
+    if (int status = ReadDataFiles(arguments.scenario)) {
         fflush(stdout);
         return status;
     }
-    ScenarioFilesRead(scenario ? ScenarioNumber : -1);
+    ScenarioFilesRead(arguments.scenario ? ScenarioNumber : -1);
     FindRecoveryCopies();
-    if (int status = openScreen())
+    if (int status = openScreen(arguments.fullscreen))
         return status;
     makeMainScreenBitmaps();
     FollowUnsavedEdits();  // the title, before the first picture

@@ -5,21 +5,11 @@
 
 #include <algorithm>
 #include <functional>
-#include <sstream>
 
 #include "tests/cli_support.h"
 #include "tests/test_support.h"
 
 namespace {
-
-std::vector<std::string> linesOf(const std::string &text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 // The lines of a that b lacks, counting repeated lines one by one.
 std::vector<std::string> missingFrom(std::vector<std::string> a, std::vector<std::string> b)
@@ -69,11 +59,16 @@ TEST(DumpTool, ShowsEveryFieldByName)
     ToolRun run = runTool("thessedit-dump", "3");
     ASSERT_EQ(run.status, 0);
     const char *expected[] = {
+        "# thessedit scenario text, version 1: thessedit-build N FILE makes scenario N of it",
         "scenario 3",
         "map 12 x 9",
-        "countries 8 23 0 0 0 0 0 0 0 0",
+        "countries 8 23 13 0 0 0 0 0 0 0",
         "unused10 7 0",
-        "axisIconDirection -1",
+        "axisIconDirection -1 \"<--\"",
+        "axisStance 0 \"Defense\"",
+        "weatherFront 0 \"Yes\"",
+        "scenarioLocale 0 \"North Africa\"",
+        "scenarioDate 05/10/40",
         "maxCoreUnits 5",
         "turns 20",
         "coreUnitCount 3",
@@ -94,6 +89,32 @@ TEST(DumpTool, ShowsEveryFieldByName)
     };
     for (const char *line : expected)
         EXPECT_TRUE(hasLine(run.output, line)) << line << "\nin:\n" << run.output;
+    EXPECT_EQ(run.output.rfind(expected[0], 0), 0u) << "the format's name comes first";
+}
+
+// Settings and the date read as the scenario dialog shows them, the number
+// first (bytes the dialog offers no button for show the number only).
+TEST(DumpTool, SettingsAsTheScenarioDialogShowsThem)
+{
+    struct Setting {
+        int offset, value;
+        const char *line;
+    };
+    const Setting settings[] = {
+        {12, 1, "axisIconDirection 1 \"-->\""},   {14, 1, "axisStance 1 \"Offense\""},
+        {14, 7, "axisStance 7 \"Offense\""},     {15, 0, "alliedStance 0 \"Defense\""},
+        {16, 1, "weatherFront 1 \"No\""},        {16, 2, "weatherFront 2 \"No\""},
+        {17, 3, "scenarioLocale 3 \"East Europe\""}, {17, 4, "scenarioLocale 4"},
+        {23, 12, "scenarioDate 12/10/40"},        {22, 3, "scenarioDate 05/03/40"},
+    };
+    ScratchFolder folder;
+    for (const Setting &setting : settings) {
+        SmallDataSet data;
+        data.scenario.header[setting.offset] = uint8_t(setting.value);
+        ASSERT_TRUE(data.write());
+        ToolRun run = runTool("thessedit-dump", "3");
+        EXPECT_TRUE(hasLine(run.output, setting.line)) << setting.line;
+    }
 }
 
 struct Change {

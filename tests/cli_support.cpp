@@ -2,12 +2,18 @@
 #include "tests/cli_support.h"
 
 #include <cstdio>
+#include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/test_support.h"
 
 ToolRun runTool(const char *tool, const std::string &arguments)
 {
-    std::string command = std::string(THESS_TOOLS_DIR) + "/" + tool + " " + arguments;
-    ToolRun run = {-1, ""};
+    // Standard error goes to a file of its own beside the folder's files.
+    const char *errorsFile = ".tool-errors";
+    std::string command = std::string(THESS_TOOLS_DIR) + "/" + tool + " " + arguments + " 2>" + errorsFile;
+    ToolRun run = {-1, "", ""};
     FILE *pipe = popen(command.c_str(), "r");
     if (!pipe)
         return run;
@@ -18,7 +24,28 @@ ToolRun runTool(const char *tool, const std::string &arguments)
     int status = pclose(pipe);
     if (status != -1 && WIFEXITED(status))
         run.status = WEXITSTATUS(status);
+    std::vector<uint8_t> errors = readBytes(errorsFile);
+    run.errors.assign(errors.begin(), errors.end());
+    unlink(errorsFile);
     return run;
+}
+
+std::vector<std::string> linesOf(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+int lineNumberOf(const std::string &text, const std::string &line)
+{
+    std::vector<std::string> lines = linesOf(text);
+    for (size_t i = 0; i < lines.size(); i++)
+        if (lines[i] == line)
+            return int(i) + 1;
+    return 0;
 }
 
 namespace {
@@ -82,6 +109,7 @@ SmallDataSet::SmallDataSet()
     uint8_t *h = scenario.header;
     h[0] = 8;
     h[1] = 23;
+    h[2] = 13;
     h[18] = 5;   // at most 5 core, 3 auxiliary, 3 allied units
     h[19] = 3;
     h[20] = 3;

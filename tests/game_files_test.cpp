@@ -202,4 +202,41 @@ TEST_F(GameFiles, ALockedFolderSavesItsWritableFilesInPlace)
     EXPECT_EQ(sortedEntries("locked"), std::vector<std::string>({"Game000.scn"}));
 }
 
+// A group of files is replaced all or none: a write that fails on the third
+// file leaves the first two as they were, makes no new file and leaves no
+// temporary file; a file without write permission stops the group before
+// anything is replaced.
+TEST_F(GameFiles, AGroupIsReplacedAllOrNone)
+{
+    writeBytes("Game004.scn", {1});
+    writeBytes("Map04.stm", {2});
+    const std::vector<uint8_t> a = {10, 11}, b = {20, 21}, c = {30, 31};
+    const GameFileBytes group[] = {{"Game004.scn", a.data(), a.size()},
+                                   {"Map04.stm", b.data(), b.size()},
+                                   {"Map04.set", c.data(), c.size()}};
+    failNextGameFileWrites(1, 2);
+    EXPECT_FALSE(writeGameFileGroup(group, 3));
+    failNextGameFileWrites(0);
+    EXPECT_STREQ(fileFailureReason(), "Map04.set: Input/output error");
+    EXPECT_EQ(readBytes("Game004.scn"), std::vector<uint8_t>({1}));
+    EXPECT_EQ(readBytes("Map04.stm"), std::vector<uint8_t>({2}));
+    std::vector<std::string> entries = folderEntries();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, std::vector<std::string>({"Game004.scn", "Map04.stm"}));
+
+    writeBytes("MAP04.SET", {3});
+    chmod("MAP04.SET", 0444);
+    EXPECT_FALSE(writeGameFileGroup(group, 3));
+    EXPECT_STREQ(fileFailureReason(), "Map04.set: Permission denied");
+    EXPECT_EQ(readBytes("Game004.scn"), std::vector<uint8_t>({1}));
+    EXPECT_EQ(folderEntries().size(), 3u);
+
+    chmod("MAP04.SET", 0644);
+    ASSERT_TRUE(writeGameFileGroup(group, 3));
+    EXPECT_EQ(readBytes("Game004.scn"), a);
+    EXPECT_EQ(readBytes("Map04.stm"), b);
+    EXPECT_EQ(readBytes("MAP04.SET"), c) << "the file of another spelling is the one replaced";
+    EXPECT_EQ(folderEntries().size(), 3u);
+}
+
 }  // namespace

@@ -155,8 +155,8 @@ TEST_F(OperationButtons, ClickSequencesEndOrStartOperations)
         {"EXIT when idle closes the main screen", 20, {{ObjExitButton, OverButton}}, ModeNone, {}, "start",
          D_CLOSE},
         {"EXIT let go elsewhere stays", 20, {{ObjExitButton, Elsewhere}}, ModeNone, {}, "start", D_O_K},
-        {"TILES on 15 columns does nothing", 15, {{ObjTilesButton, OverButton}}, ModeNone, {ObjTilesButton},
-         "start", D_O_K},
+        {"TILES on 15 columns only says why", 15, {{ObjTilesButton, OverButton}}, ModeNone, {ObjTilesButton},
+         "Tile set needs a map of\nat least 16 x 16 hexes", D_O_K},
         {"then a click only clears TILES", 15, {{ObjTilesButton, OverButton}, {ObjStrButton, OverButton}},
          ModeNone, {}, pick, D_O_K},
         {"UNIT leaves Pick operation", 20, {{ObjUnitButton, OverButton}}, ModeNone, {}, "Pick operation", D_O_K},
@@ -530,6 +530,23 @@ TEST_F(OperationButtons, SaveWritesNumberZeroAndReportsSuccess)
     EXPECT_EQ(selectedButtons(), std::vector<int>{ObjSaveButton});
     click(ObjSaveButton, OverButton);  // only clears SAVE
     EXPECT_STREQ(StatusText, "Pick an Operation");
+}
+
+// Without a map SAVE writes nothing: scenario 0's files stay byte for byte.
+TEST_F(OperationButtons, SaveWithoutAMapLeavesScenarioZeroAsItWas)
+{
+    ScratchFolder folder;
+    click(ObjSaveButton, AlreadyUp);
+    click(ObjSaveButton, OverButton);
+    const std::vector<uint8_t> scenario = readBytes("Game000.scn"), stm = readBytes("Map00.stm"),
+                               set = readBytes("Map00.set");
+    ASSERT_FALSE(scenario.empty());
+    newMap(0, 0);
+    click(ObjSaveButton, AlreadyUp);
+    EXPECT_STREQ(StatusText, "Nothing saved: no map\nLOAD or make one first");
+    EXPECT_EQ(readBytes("Game000.scn"), scenario);
+    EXPECT_EQ(readBytes("Map00.stm"), stm);
+    EXPECT_EQ(readBytes("Map00.set"), set);
 }
 
 TEST_F(OperationButtons, SaveAfterTilesLetGoElsewhereSavesTheMapAsItWas)

@@ -487,7 +487,7 @@ TEST_F(RecoveryCopies, RestoredOnAnEditorStartedWithoutAMap)
     pressKey(KEY_Z, KB_CTRL_FLAG);
     EXPECT_EQ(mapGrid.width, 0);
     EXPECT_EQ(mapGrid.height, 0);
-    EXPECT_EQ(maxLeft, -13);
+    EXPECT_EQ(maxLeft, 0);  // as start-up left it
     EXPECT_EQ(ViewOrigin.left, 0);
     EXPECT_EQ(ViewOrigin.top, 0);
     pressKey(KEY_Y, KB_CTRL_FLAG);

@@ -335,6 +335,33 @@ TEST_F(UnitPickerTest, CountryClickChangesTheUnitAndSetShowsItsName)
     EXPECT_TRUE(shows(canvas, 424, 116, "       ", 38, 38));
 }
 
+// The selected row of either list reads white on a colour of its own, with
+// the focus on the list or not; the other rows keep the list's colours.
+TEST_F(UnitPickerTest, SelectedRowsAreWhiteOnTheirOwnColour)
+{
+    fillSmallTable();
+    chooseClass(ClassTank, true);
+    for (int flags : {0, int(D_GOTFOCUS)}) {
+        DIALOG *countries = &UnitPickerDialog[CountryList];
+        countries->d1 = 8;
+        countries->d2 = 2;
+        countries->flags = flags;
+        countries->proc(MSG_DRAW, countries, 0);
+        const int rowY = countries->y + 2 + (8 - 2) * text_height(font), x = countries->x + 10;
+        EXPECT_TRUE(shows(canvas, x, rowY, "Germany", 15, 1)) << flags;
+        EXPECT_TRUE(shows(canvas, x, rowY - text_height(font), "France", 15, 38)) << flags;
+        EXPECT_EQ(getpixel(canvas, countries->x + 2, rowY), 1) << flags;
+
+        DIALOG *list = &UnitPickerDialog[EquipmentList];
+        list->d1 = 1;
+        list->d2 = 0;
+        list->flags = flags;
+        list->proc(MSG_DRAW, list, 0);
+        EXPECT_TRUE(shows(canvas, list->x + 10, list->y + 2 + text_height(font),
+                          UnitPickerList.entries[1].text, 15, 1)) << flags;
+    }
+}
+
 TEST_F(UnitPickerTest, SetFromTheKeyboardCopiesTheUnitToo)
 {
     CurrentUnit = UnitToPlace{-3, 2000000000, -2147483647 - 1, 300, 0, 0, 0, 0};

@@ -4,11 +4,12 @@
 // When a step begins, the editable state is copied aside once (about 80 KB).
 // When it ends, only what differs is kept: each changed cell and unit slot
 // with its value before and after, in two ring pools, and the small rest
-// (the map's size, scenario header, resource block, scenario number, unit
-// count, the brush and the unit to place) whole in the step. The pools hold
-// the worst case of every kept step, a whole map of cells and the whole unit
-// table each, so the history never runs out of room and its memory is fixed.
-// Undo and redo put back only what the step changed.
+// (scenario header, resource block, scenario number, unit count, the map's
+// size with its scroll limits and the view, the brush and the unit to place)
+// whole in the step. The pools hold the worst case of
+// every kept step, a whole map of cells and the whole unit table each, so the
+// history never runs out of room and its memory is fixed. Undo and redo put
+// back only what the step changed.
 #include "tools/tools.h"
 
 #include <cstdio>
@@ -16,7 +17,6 @@
 
 #include "files/files.h"
 #include "model/model.h"
-#include "view/view.h"
 
 namespace {
 
@@ -27,13 +27,21 @@ enum {
     StepNameSize = 48,
 };
 
+// A new map or a resize changes the size, the scroll limits and the view
+// with the cells; undo puts all of them back.
+struct MapShape {
+    int32_t width, height;
+    int32_t maxLeft, maxTop;
+    ViewPosition view;
+};
+
 // What is small enough to keep whole in every step.
 struct SmallState {
-    int32_t width, height;  // the map's size
     uint8_t header[ScenarioHeaderSize];
     uint8_t resources[ResourceBlockSize];
     int32_t scenarioNumber;
     int32_t unitCount;
+    MapShape shape;
     TerrainBrushTexts brush;
     UnitToPlace unitToPlace;
 };
@@ -84,12 +92,11 @@ unsigned historyChanges;  // every kept step, undo, redo and clearing
 SmallState smallStateNow()
 {
     SmallState state;
-    state.width = mapGrid.width;
-    state.height = mapGrid.height;
     memcpy(state.header, ScenarioImage, sizeof state.header);
     memcpy(state.resources, ResourceBlock, sizeof state.resources);
     state.scenarioNumber = ScenarioNumber;
     state.unitCount = unitTable.unitCount;
+    state.shape = {mapGrid.width, mapGrid.height, maxLeft, maxTop, ViewOrigin};
     state.brush = TerrainBrush;
     state.unitToPlace = CurrentUnit;
     return state;
@@ -111,11 +118,18 @@ bool sameUnitToPlace(const UnitToPlace &a, const UnitToPlace &b)
            a.entrenchment == b.entrenchment && a.category == b.category;
 }
 
+bool sameShape(const MapShape &a, const MapShape &b)
+{
+    return a.width == b.width && a.height == b.height && a.maxLeft == b.maxLeft && a.maxTop == b.maxTop &&
+           a.view.left == b.view.left && a.view.top == b.view.top;
+}
+
 bool sameSmallState(const SmallState &a, const SmallState &b)
 {
-    return a.width == b.width && a.height == b.height && memcmp(a.header, b.header, sizeof a.header) == 0 &&
+    return memcmp(a.header, b.header, sizeof a.header) == 0 &&
            memcmp(a.resources, b.resources, sizeof a.resources) == 0 && a.scenarioNumber == b.scenarioNumber &&
-           a.unitCount == b.unitCount && sameBrush(a.brush, b.brush) && sameUnitToPlace(a.unitToPlace, b.unitToPlace);
+           a.unitCount == b.unitCount && sameShape(a.shape, b.shape) && sameBrush(a.brush, b.brush) &&
+           sameUnitToPlace(a.unitToPlace, b.unitToPlace);
 }
 
 int ringIndex(int first, int offset, int size) { return (first + offset) % size; }
@@ -214,27 +228,20 @@ void restoreText(char *now, const char *from, const char *to)
         snprintf(now, BrushTextSize, "%.*s", int(BrushTextSize - 1), to);
 }
 
-// A map of another size scrolls within other limits, and the view must lie
-// within them.
-void restoreMapSize(const SmallState &from, const SmallState &to)
-{
-    if (from.width == to.width && from.height == to.height)
-        return;
-    mapGrid.width = to.width;
-    mapGrid.height = to.height;
-    SetScrollLimits(to.width - VisibleColumns, to.height - VisibleRows);
-    KeepViewWithinLimits();
-}
-
 void restoreSmallState(const SmallState &from, const SmallState &to)
 {
-    restoreMapSize(from, to);
     for (int i = 0; i < ScenarioHeaderSize; i++)
         restoreIfChanged(ScenarioImage[i], from.header[i], to.header[i]);
     for (int i = 0; i < ResourceBlockSize; i++)
         restoreIfChanged(ResourceBlock[i], from.resources[i], to.resources[i]);
     restoreIfChanged(ScenarioNumber, from.scenarioNumber, to.scenarioNumber);
     restoreIfChanged(unitTable.unitCount, from.unitCount, to.unitCount);
+    if (!sameShape(from.shape, to.shape)) {
+        mapGrid.width = to.shape.width;
+        mapGrid.height = to.shape.height;
+        SetScrollLimits(to.shape.maxLeft, to.shape.maxTop);
+        ViewOrigin = to.shape.view;
+    }
     restoreText(TerrainBrush.typeText, from.brush.typeText, to.brush.typeText);
     restoreText(TerrainBrush.roadText, from.brush.roadText, to.brush.roadText);
     restoreText(TerrainBrush.tileText, from.brush.tileText, to.brush.tileText);
@@ -269,13 +276,16 @@ void BeginEditStep(const char *name)
         return;
     memcpy(stepStart.cells, mapGrid.cells, sizeof stepStart.cells);
     // The tile set lying over the map is no part of it: the step starts from
-    // the tiles it covers, which are back when a tile pick ends the step.
+    // the tiles it covers and the view it moved away from, which are back
+    // when a tile pick ends the step.
     if (TilePickBackup.held)
         for (int tile = 0; tile < TilePickBackup.count; tile++)
             stepStart.cells[TileSetHex(tile).column][TileSetHex(tile).row].tileIndex =
                 TilePickBackup.tileIndex[tile];
     memcpy(stepStart.slots, unitTable.slots, sizeof stepStart.slots);
     stepStart.small = smallStateNow();
+    if (TilePickBackup.held)
+        stepStart.small.shape.view = {TilePickBackup.left, TilePickBackup.top};
     openStep = EditStep{};
     snprintf(openStep.name, sizeof openStep.name, "%s", name ? name : "");
     openStep.firstColumn = openStep.firstRow = -1;

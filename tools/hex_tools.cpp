@@ -115,6 +115,15 @@ static void pickBrush(const HexCell &cell)
     snprintf(TerrainBrush.sideText, BrushTextSize, "%d", int(cell.side));
 }
 
+HexCell BrushPaintedHex()
+{
+    HexCell cell = {};
+    paintBrush(cell);
+    cell.airUnit = -1;
+    cell.groundUnit = -1;
+    return cell;
+}
+
 void TerrainClick()
 {
     if (!HoverHexOnMap())

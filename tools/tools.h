@@ -1,10 +1,12 @@
 // The editing tools: what a click on the map does in each edit mode, the
-// unit to place (CurrentUnit and its number texts) and the terrain brush.
+// unit to place (CurrentUnit and its number texts) and the terrain brush,
+// a new map and the map's size, and the edit history behind undo and redo.
 // Every tool acts on HoverHex, reads mouse_b itself (bit 1 left, bit 2
 // right) and changes nothing when HoverHex is not on the map.
 #pragma once
 #include <cstdint>
 
+#include "model/model.h"
 #include "view/view.h"
 
 struct UnitToPlace {
@@ -57,6 +59,9 @@ void OwnerClick();
 void TerrainClick();
 void TilePickClick();
 void ShowTerrainBrush();
+// A hex of a new map: the brush painted as a left click of the terrain tool
+// paints it, owner 0, no marker, no unit.
+HexCell BrushPaintedHex();
 // The status texts of the victory and deployment modes with the current
 // counts, shared by the VICT and DPLY buttons and their tools.
 void ShowVictoryCount();
@@ -88,6 +93,18 @@ void RunToolOfMode(int editMode);
 // tool of the current edit mode runs on it. A hex off the map changes
 // nothing.
 void ApplyToolAt(HexPosition hex);
+
+// ---- a new map and the map's size -----------------------------------------
+
+// Each is one step of the edit history. A new map of that size (which must
+// fit the grid) has every hex as BrushPaintedHex makes it and no unit; the
+// view goes to its top-left corner. A resize keeps every hex that stays
+// with its markers and units, paints the new ones as a new map's, and moves
+// the view with the hexes it showed, as far as the new size lets it. Both
+// redraw MapBuffer and say in StatusText what was made or lost; the caller
+// redraws the screen.
+void MakeNewMap(int width, int height);
+void ResizeLoadedMap(const MapResize &change);
 
 // ---- undo and redo ---------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include "view/view.h"
 
 #include <allegro.h>
+#include <algorithm>
 #include <cstdio>
 
 #include "files/files.h"
@@ -74,32 +75,15 @@ void redrawMap()
     RedrawMapWindow();
 }
 
-// Columns move two at a time so that left stays even; rows one at a time.
 void scrollByArrow(int direction)
 {
-    ViewPosition before = ViewOrigin;
     switch (direction) {
-    case 'L':
-        if (ViewOrigin.left > 0)
-            ViewOrigin.left = ViewOrigin.left >= 2 ? ViewOrigin.left - 2 : 0;
-        break;
-    case 'R':
-        if (ViewOrigin.left < mapColumns() - VisibleColumns)
-            ViewOrigin.left += 2;
-        break;
-    case 'U':
-        if (ViewOrigin.top > 0)
-            ViewOrigin.top--;
-        break;
-    case 'D':
-        if (ViewOrigin.top < mapRows() - VisibleRows)
-            ViewOrigin.top++;
-        break;
-    default:
-        break;
+    case 'L': ScrollView(-1, 0); break;
+    case 'R': ScrollView(1, 0); break;
+    case 'U': ScrollView(0, -1); break;
+    case 'D': ScrollView(0, 1); break;
+    default: break;
     }
-    if (ViewOrigin.left != before.left || ViewOrigin.top != before.top)
-        ShowNewView();
 }
 
 // ---- hover report ----------------------------------------------------------
@@ -185,12 +169,35 @@ void ShowNewView()
     redrawObject(ObjRowSlider);
 }
 
-void KeepViewWithinLimits()
+// The last left column is the first even one at or past the column that
+// shows the map's right edge.
+static int lastLeftColumn(int lastLeft) { return (lastLeft + 1) & ~1; }
+
+// Columns move two at a time so that left stays even; rows one at a time.
+// The view stops where the last column or row comes into sight, as the
+// scroll arrows always stopped.
+void ScrollView(int columnSteps, int rowSteps)
 {
-    int left = ViewOrigin.left < maxLeft ? ViewOrigin.left : maxLeft;
-    int top = ViewOrigin.top < maxTop ? ViewOrigin.top : maxTop;
-    ViewOrigin.left = left > 0 ? left & ~1 : 0;
-    ViewOrigin.top = top > 0 ? top : 0;
+    ViewPosition before = ViewOrigin;
+    int lastLeft = mapColumns() - VisibleColumns, lastTop = mapRows() - VisibleRows;
+    if (columnSteps > 0 && ViewOrigin.left < lastLeft)
+        ViewOrigin.left = std::min(ViewOrigin.left + 2 * columnSteps, lastLeftColumn(lastLeft));
+    if (columnSteps < 0 && ViewOrigin.left > 0)
+        ViewOrigin.left = std::max(ViewOrigin.left + 2 * columnSteps, 0);
+    if (rowSteps > 0 && ViewOrigin.top < lastTop)
+        ViewOrigin.top = std::min(ViewOrigin.top + rowSteps, lastTop);
+    if (rowSteps < 0 && ViewOrigin.top > 0)
+        ViewOrigin.top = std::max(ViewOrigin.top + rowSteps, 0);
+    if (ViewOrigin.left != before.left || ViewOrigin.top != before.top)
+        ShowNewView();
+}
+
+void KeepViewOnMap()
+{
+    int lastLeft = std::max(lastLeftColumn(mapColumns() - VisibleColumns), 0);
+    int lastTop = std::max(mapRows() - VisibleRows, 0);
+    ViewOrigin.left = clampTo(ViewOrigin.left & ~1, 0, lastLeft);
+    ViewOrigin.top = clampTo(ViewOrigin.top, 0, lastTop);
 }
 
 bool HoverHexOnMap() { return isOnMap(HoverHex.column, HoverHex.row); }

@@ -107,9 +107,13 @@ void DrawWholeMap(BITMAP *target);
 // ranges come from the scroll limits, their thumbs from ViewOrigin.
 void ShowNewView();
 
-// Moves ViewOrigin within the scroll limits (left kept even), as a map of
-// another size needs; nothing is drawn.
-void KeepViewWithinLimits();
+// Moves the view by whole steps as the scroll arrows do (a column step is
+// two columns, keeping left even; a row step one row), never past the
+// arrows' limits, and shows it when it moved.
+void ScrollView(int columnSteps, int rowSteps);
+// Brings the view back within the arrows' limits after the map's size
+// changed (nothing is drawn).
+void KeepViewOnMap();
 
 // True when HoverHex names a hex of the loaded map: the tools act only then.
 bool HoverHexOnMap();

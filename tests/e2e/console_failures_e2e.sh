@@ -72,9 +72,9 @@ expect "map 7 missing" 20 $'\n Could not open map file.\n' 7
 fresh stm-missing; rm "$CASE/Map01.stm"
 expect "missing terrain-type file" 25 $'Couldn\'t open stm file\n\n Could not open map file.\n' 1
 fresh map-too-wide; poke "$CASE/Map01.set" 101 H 71
-expect "map of 72 columns" 121 "" 1
+expect "map of 72 columns" 121 $'Map file Map01.set holds a 72 x 30 map, more than 71 x 54\n' 1
 fresh map-too-high; poke "$CASE/Map01.set" 103 H 54
-expect "map of 55 rows" 121 "" 1
+expect "map of 55 rows" 121 $'Map file Map01.set holds a 40 x 55 map, more than 71 x 54\n' 1
 
 fresh scenario-missing; rm "$CASE/Game001.scn"
 expect "missing scenario file" 40 $'Couldn\'t open scenario file\n' 1

@@ -60,7 +60,8 @@ pause() {
 
 log() { echo "$*" >>"$ACTIONS"; }
 
-# What the screen shows: main, scenario, picker, terrain or unknown. Each
+# What the screen shows: main, scenario, picker, terrain, form (New map or
+# Map size) or unknown. Each
 # look is told by a few far-apart points, all but one of which must match:
 # the pointer, drawn into the capture, may cover one.
 screen_state() {
@@ -79,6 +80,8 @@ elif looks((33, [(0, 470), (635, 470), (5, 5), (560, 60)])):
     print('picker')
 elif looks((15, [(200, 200), (359, 200), (200, 349), (359, 349)]), (88, [(205, 300), (350, 215)])):
     print('terrain')
+elif looks((15, [(150, 267), (409, 267)]), (88, [(151, 267), (408, 267)])):
+    print('form')
 elif looks((8, [(0, 53), (300, 53), (560, 60), (639, 160)])):
     print('main')
 else:
@@ -107,6 +110,13 @@ dialog_point() {
         X=$((200 + R))
         rand 150
         Y=$((200 + R))
+        return
+    fi
+    if [ "$1" = form ] && [ "$R" -lt 4 ]; then
+        rand 260
+        X=$((150 + R))
+        rand 180
+        Y=$((177 + R))
         return
     fi
     rand 640
@@ -159,7 +169,8 @@ random_drag() {
     pause
 }
 
-MAIN_KEYS=(a q z 0 1 5 9 minus period Left Right Up Down Tab BackSpace Delete Home End F1 ctrl+z ctrl+y ctrl+shift+z ctrl+r)
+MAIN_KEYS=(a q z 0 1 5 9 minus period Left Right Up Down Tab BackSpace Delete Home End F1 ctrl+z ctrl+y ctrl+shift+z
+    ctrl+n ctrl+m ctrl+r)
 DIALOG_KEYS=("${MAIN_KEYS[@]}" Return space Escape 7 3 minus)
 
 random_key() {
@@ -213,6 +224,7 @@ while [ $SECONDS -lt $deadline ]; do
             random_drag main_point
         elif [ "$R" -lt 80 ]; then
             random_key MAIN_KEYS
+            X=999  # Ctrl+N and Ctrl+M open a form
         elif [ "$R" -lt 88 ]; then
             log "SAVE"
             button SAVE
@@ -222,7 +234,7 @@ while [ $SECONDS -lt $deadline ]; do
             choose_stay
             continue
         fi
-        # A press in the button column may have opened a dialog.
+        # A press in the button column or a key may have opened a dialog.
         if [ "$X" -ge 585 ] || [ $((actions % 8)) -eq 0 ]; then
             STATE=$(screen_state)
             choose_stay
@@ -259,7 +271,7 @@ back_to_main() {
         STATE=$(screen_state)
         case $STATE in
         main) return 0 ;;
-        scenario | picker | terrain) press Escape ;;
+        scenario | picker | terrain | form) press Escape ;;
         *) sleep 0.5 ;;
         esac
     done
