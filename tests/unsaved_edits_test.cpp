@@ -155,6 +155,9 @@ TEST_F(UnsavedEdits, WhatLeavesUnsavedEditsAndWhatNone)
              clickButton(ObjScenButton); }, false},
         {"\"Scen #\" changed in SCEN", [] { dialogEffect = changeScenNumber; clickButton(ObjScenButton); }, true},
         {"the tile set laid over the map", [] { tileCount = 40; clickButton(ObjTilesButton); }, false},
+        {"an edit saved with Ctrl+S", [] { editVictoryHex(); pressKey(KEY_S, KB_CTRL_FLAG); }, false},
+        {"a new map", [] { MakeNewMap(20, 16); MainScreenRound(); }, true},
+        {"a new map undone", [] { MakeNewMap(20, 16); pressKey(KEY_Z, KB_CTRL_FLAG); }, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
