@@ -306,13 +306,14 @@ SavedBytes buildScenarioBytes();
 // Writes "Game%03d.scn"; 0, or 1 with "Save of %s FAILED" in StatusText.
 int SaveScenario(int number);
 void RebuildVictoryHexList();
-
-// The same bytes put into bytes (ScenarioFileCapacity of room), the live
-// header left as it is; returns their length, 0 when
+// The bytes of buildScenarioBytes put into bytes (ScenarioFileCapacity of
+// room), the live header left as it is; returns their length, 0 when
 // scenarioUnsavableReason() names a reason.
 size_t putScenarioBytes(uint8_t *bytes);
 // LoadScenario on the bytes of a scenario file, named name in messages.
 int ReadScenarioBytes(const uint8_t *bytes, size_t size, const char *name);
+// Writes the 14-byte record of a slot at out.
+void WriteUnitRecord(uint8_t *out, const UnitSlot &slot);
 
 // ---- a scenario as SAVE writes it ------------------------------------------
 
@@ -335,8 +336,6 @@ bool SameScenarioFiles(const ScenarioFiles &a, const ScenarioFiles &b);
 // readers do (source names them in messages): 0 or the reader's code.
 // ScenarioNumber is not changed.
 int ReadScenarioFiles(const ScenarioFiles &files, const char *source);
-// Writes the 14-byte record of a slot at out.
-void WriteUnitRecord(uint8_t *out, const UnitSlot &slot);
 
 // ---- the recovery copy -------------------------------------------------------
 
