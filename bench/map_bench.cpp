@@ -1,9 +1,10 @@
 // Benchmarks of the map view and the tools, with the pictures of the largest
 // data set: a whole redraw of MapBuffer on a small and a full-size map, one
 // step of a drag for the tools a drag is used with (the tool, DrawMap and
-// the redraw the tool asks for, into a 640 x 480 memory screen), picking a
-// unit out of a full table, a new map and a resize with their redraws, and
-// the hover update.
+// the redraw the tool asks for, into a 640 x 480 memory screen), with the
+// largest brush too, a fill and a paste of the whole map, picking a unit
+// out of a full table, a new map and a resize with their redraws, and the
+// hover update.
 #include <benchmark/benchmark.h>
 
 #include <allegro.h>
@@ -102,6 +103,124 @@ BENCHMARK_CAPTURE(BM_DragStep, victory, int(ModeVictory))->Unit(benchmark::kMicr
 BENCHMARK_CAPTURE(BM_DragStep, terrain, int(ModeTerrain))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_DragStep, place, int(ModePlaceUnit))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_DragStep, strength, int(ModeStrength))->Unit(benchmark::kMicrosecond);
+
+// ---- many hexes at once ------------------------------------------------------------
+
+// One step of a terrain drag along row 13 with a brush of 1 or 19 hexes,
+// the redraws included.
+void BM_BrushDrag(benchmark::State &state)
+{
+    bench::useMainScreen();
+    bench::fillBusyMap(MaxMapColumns, MaxMapRows, {20, 10}, false);
+    EditMode = ModeTerrain;
+    BrushSize = int(state.range(0));
+    snprintf(TerrainBrush.tileText, BrushTextSize, "%d", 17);
+    mouse_b = 1;
+    HoverHex = {-1, -1};
+    int step = 0;
+    for (auto _ : state)
+        dragStep(step++);
+    mouse_b = 0;
+    EndMapPress();
+    BrushSize = 1;
+    EditMode = ModeNone;
+}
+BENCHMARK(BM_BrushDrag)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// A map of one tile, or the same with a wall of another tile round the
+// quarter of it in the top-left corner (36 x 27 hexes).
+const int QuarterColumns = 36, QuarterRows = 27;
+int fillRegionMap(bool quarter)
+{
+    bench::fillBusyMap(MaxMapColumns, MaxMapRows, {0, 0}, false);
+    for (int c = 0; c < MaxMapColumns; c++)
+        for (int r = 0; r < MaxMapRows; r++) {
+            bool wall = quarter && (c == QuarterColumns || (r == QuarterRows && c < QuarterColumns));
+            mapGrid.cells[c][r].tileIndex = int16_t(wall ? 5 : 17);
+        }
+    return quarter ? QuarterColumns * QuarterRows : MaxMapColumns * MaxMapRows;
+}
+
+// Shift + click in the terrain mode, as the editor takes it from the press
+// to the release: the region, the painting, the map window and the status
+// box redrawn, the edit step kept. The brush changes the tile every time,
+// so every fill changes the whole region.
+void BM_Fill(benchmark::State &state, bool quarter)
+{
+    bench::useMainScreen();
+    int hexes = fillRegionMap(quarter);
+    EditMode = ModeTerrain;
+    mouse_b = 1;
+    int round = 0;
+    for (auto _ : state) {
+        snprintf(TerrainBrush.tileText, BrushTextSize, "%d", 18 + round++ % 2);
+        key_shifts = KB_SHIFT_FLAG;
+        ApplyToolAt(HexPosition{1, 1});
+        EndMapPress();
+    }
+    key_shifts = 0;
+    mouse_b = 0;
+    EditMode = ModeNone;
+    ClearEditHistory();
+    state.SetItemsProcessed(state.iterations() * hexes);
+}
+BENCHMARK_CAPTURE(BM_Fill, whole, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Fill, quarter, true)->Unit(benchmark::kMicrosecond);
+
+// The fill's own work alone, the region and its painting: what grows with
+// the region.
+void BM_FillRegion(benchmark::State &state, bool quarter)
+{
+    bench::useMainScreen();
+    int hexes = fillRegionMap(quarter);
+    static HexPosition region[MapHexCapacity];
+    int16_t tile = 18;
+    for (auto _ : state) {
+        int count = ConnectedRegion(HexPosition{1, 1}, SameTerrainLook, region);
+        for (int i = 0; i < count; i++)
+            mapGrid.cells[region[i].column][region[i].row].tileIndex = tile;
+        tile = tile == 18 ? 19 : 18;
+        benchmark::DoNotOptimize(count);
+    }
+    state.SetItemsProcessed(state.iterations() * hexes);
+}
+BENCHMARK_CAPTURE(BM_FillRegion, whole, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FillRegion, quarter, true)->Unit(benchmark::kMicrosecond);
+
+// Ctrl+V of a copy of the whole 71 x 54 map of the largest scenario, its 340
+// units included, at 0,0 of a map of other tiles without units (put back
+// untimed): units removed and appended, every cell written, the whole main
+// screen redrawn, the edit step kept.
+void BM_Paste(benchmark::State &state)
+{
+    bench::useMainScreen();
+    clearGrid();
+    if (loadMap(1) != 0 || LoadScenario() != 0)
+        state.SkipWithError("the largest scenario did not load");
+    ViewOrigin = {0, 0};
+    SelectHexes(HexPosition{0, 0}, HexPosition{MaxMapColumns - 1, MaxMapRows - 1});
+    CopySelection();
+    ClearSelection();
+    static MapGrid otherMap;
+    otherMap = mapGrid;
+    for (int c = 0; c < MaxMapColumns; c++)
+        for (int r = 0; r < MaxMapRows; r++) {
+            HexCell &cell = otherMap.cells[c][r];
+            cell.tileIndex = int16_t((cell.tileIndex + 1) % tileCount);
+            cell.groundUnit = cell.airUnit = -1;
+        }
+    for (auto _ : state) {
+        state.PauseTiming();
+        mapGrid = otherMap;
+        unitTable.unitCount = 0;
+        state.ResumeTiming();
+        PasteCopyAt(HexPosition{0, 0});
+    }
+    if (unitTable.unitCount != 340)
+        state.SkipWithError("the paste did not bring the 340 units");
+    ClearEditHistory();
+}
+BENCHMARK(BM_Paste)->Name("BM_Paste/whole")->Unit(benchmark::kMicrosecond);
 
 // ---- picking up a unit -----------------------------------------------------------
 

@@ -1,6 +1,9 @@
-// The one global hex map grid, its helpers and its scroll limits.
+// The one global hex map grid, its helpers (which hexes neighbour which,
+// how far apart two are) and its scroll limits.
 #include "model/model.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 MapGrid mapGrid;
@@ -32,6 +35,40 @@ bool isOnMap(int column, int row)
 {
     return column >= 0 && row >= 0 && column < mapGrid.width && row < mapGrid.height &&
            column < MaxMapColumns && row < MaxMapRows;
+}
+
+HexPosition hexNeighbour(HexPosition hex, int direction)
+{
+    // Row steps to the columns beside: an even column's side neighbours lie
+    // in the row above and its own, an odd column's in its own and the one
+    // below.
+    int above = hex.column & 1 ? 0 : -1;
+    switch (direction) {
+    case DirUpLeft: return {hex.column - 1, hex.row + above};
+    case DirUp: return {hex.column, hex.row - 1};
+    case DirUpRight: return {hex.column + 1, hex.row + above};
+    case DirDownRight: return {hex.column + 1, hex.row + above + 1};
+    case DirDown: return {hex.column, hex.row + 1};
+    case DirDownLeft: return {hex.column - 1, hex.row + above + 1};
+    default: return hex;
+    }
+}
+
+// Axial coordinates: the row measured along the slant of the columns, so
+// that a step to the right and up keeps it.
+static int slantedRow(HexPosition hex) { return hex.row - (hex.column - (hex.column & 1)) / 2; }
+
+int hexDistance(HexPosition a, HexPosition b)
+{
+    int columns = b.column - a.column;
+    int rows = slantedRow(b) - slantedRow(a);
+    return std::max({std::abs(columns), std::abs(rows), std::abs(columns + rows)});
+}
+
+bool inRange(const HexRange &range, HexPosition hex)
+{
+    return hex.column >= range.firstColumn && hex.column <= range.lastColumn && hex.row >= range.firstRow &&
+           hex.row <= range.lastRow;
 }
 
 void SetScrollLimits(int newMaxLeft, int newMaxTop)

@@ -64,6 +64,27 @@ struct MapGrid {
 
 extern MapGrid mapGrid;
 
+struct HexPosition {
+    int column;
+    int row;
+};
+
+// Columns and rows of the map, both ends inclusive.
+struct HexRange {
+    int firstColumn, lastColumn;
+    int firstRow, lastRow;
+};
+
+// The six neighbours of a hex, clockwise from the upper left. Odd columns
+// stand half a hex lower, so which hexes they are depends on the column's
+// parity.
+enum HexDirection { DirUpLeft, DirUp, DirUpRight, DirDownRight, DirDown, DirDownLeft, HexDirections };
+HexPosition hexNeighbour(HexPosition hex, int direction);
+// Steps from one hex to the other through neighbours (on or off the map).
+int hexDistance(HexPosition a, HexPosition b);
+
+bool inRange(const HexRange &range, HexPosition hex);
+
 // Field by field equality (the struct has a padding byte memcmp would see).
 bool sameCell(const HexCell &a, const HexCell &b);
 
@@ -188,6 +209,12 @@ void CopyUnitSlot(int destination, int source);
 // and renumbering both layers' references; unitCount is left to the caller.
 void RemoveGroundUnit(int x, int y);
 void RemoveAirUnit(int x, int y);
+
+// Removes every used slot whose mark is set, as that many single removals
+// would: the slots after each move down in their order, the references to a
+// removed slot become -1 and all others follow their slot. unitCount drops
+// by the number removed, which is returned.
+int RemoveUnitSlots(const bool marked[MaxUnits]);
 
 int CountCoreUnits();
 int CountAuxUnits();

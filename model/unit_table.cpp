@@ -91,6 +91,39 @@ void RemoveAirUnit(int x, int y)
     removeReferenced(mapGrid.cells[x][y].airUnit);
 }
 
+int RemoveUnitSlots(const bool marked[MaxUnits])
+{
+    // Where each used slot goes: its index less the removed slots below it,
+    // or -1 when it goes itself.
+    static int16_t moved[MaxUnits];
+    int used = usedUnitSlots(), kept = 0;
+    for (int i = 0; i < used; i++) {
+        moved[i] = marked[i] ? -1 : int16_t(kept);
+        if (!marked[i])
+            unitTable.slots[kept++] = unitTable.slots[i];
+    }
+    int removed = used - kept;
+    if (removed == 0)
+        return 0;
+    for (int i = kept; i < used; i++)
+        unitTable.slots[i].equipment = -1;
+    // A reference beyond the used slots names no unit; it drops as a single
+    // removal would drop it.
+    auto follow = [used, removed](int16_t &reference) {
+        if (reference >= used)
+            reference = int16_t(reference - removed);
+        else if (reference >= 0)
+            reference = moved[reference];
+    };
+    for (int column = 0; column < mapColumns(); column++)
+        for (int row = 0; row < mapRows(); row++) {
+            follow(mapGrid.cells[column][row].groundUnit);
+            follow(mapGrid.cells[column][row].airUnit);
+        }
+    unitTable.unitCount = kept;
+    return removed;
+}
+
 static int countCategory(int category)
 {
     int count = 0;

@@ -5,9 +5,9 @@
 // by one, before the dialog manager's update. Keys that the dialog manager
 // itself would take (Esc closes, the arrows move the focus) reach the
 // editor this way too, and so does the mouse wheel, through the mouse
-// hook. The round also closes the edit step of a click or a drag once the
-// mouse buttons are up again, and lets the title and the recovery copy
-// follow the model.
+// hook. The round also ends a press on the map, and the edit step of its
+// click or drag, once the mouse buttons are up again, and lets the title and
+// the recovery copy follow the model.
 #include "shell/shell.h"
 
 #include <atomic>
@@ -58,8 +58,10 @@ void NewMapFromForm()
     endTilePicking();
     RunModalDialog(NumberFormDialog, StartNewMapForm());
     int width, height;
-    if (NewMapFormResult(width, height))
+    if (NewMapFormResult(width, height)) {
         MakeNewMap(width, height);
+        Selection.active = false;  // the selection belonged to the old map; the copy stays
+    }
     RedrawMainScreen();  // also where the form was
 }
 
@@ -73,8 +75,10 @@ void MapSizeFromForm()
     }
     RunModalDialog(NumberFormDialog, StartMapSizeForm());
     MapResize change;
-    if (MapSizeFormResult(change))
+    if (MapSizeFormResult(change)) {
         ResizeLoadedMap(change);
+        Selection.active = false;
+    }
     RedrawMainScreen();
 }
 
@@ -103,13 +107,40 @@ static RoundResult restoreKey()
     return RoundBusy;
 }
 
-// As EXIT: with unsaved edits the first press only asks.
+// As EXIT: with unsaved edits the first time only asks.
+static RoundResult endEditor() { return MayEndEditor() ? RoundClose : RoundBusy; }
+
+// With a selection, Esc only lets it go (another action than the one a
+// question about unsaved edits waits for); else it is EXIT.
 static RoundResult closeKey()
 {
-    if (!MayEndEditor())
+    if (ClearSelection()) {
+        DropUnsavedQuestion();
         return RoundBusy;
-    return RoundClose;
+    }
+    return endEditor();
 }
+static RoundResult brushKey1() { SetBrushSize(1); return RoundBusy; }
+static RoundResult brushKey2() { SetBrushSize(2); return RoundBusy; }
+static RoundResult brushKey3() { SetBrushSize(3); return RoundBusy; }
+
+// The selection and the copy work on the map itself, never on the tile set;
+// the screen shows the map back and TILES let go.
+static RoundResult onTheMap(void (*act)())
+{
+    bool tileSetLaid = TilePickBackup.held;
+    endTilePicking();
+    act();
+    if (tileSetLaid)
+        RedrawMainScreen();
+    return RoundBusy;
+}
+
+static void pasteAtPointer() { PasteAtPointer(gui_mouse_x(), gui_mouse_y()); }
+static RoundResult copyKey() { return onTheMap(CopySelection); }
+static RoundResult cutKey() { return onTheMap(CutSelection); }
+static RoundResult deleteKey() { return onTheMap(DeleteSelectedUnits); }
+static RoundResult pasteKey() { return onTheMap(pasteAtPointer); }
 
 static RoundResult scrollLeft() { ScrollView(-1, 0); return RoundBusy; }
 static RoundResult scrollRight() { ScrollView(1, 0); return RoundBusy; }
@@ -162,11 +193,18 @@ const KeyHelp MainScreenKeyHelp[] = {
     {"Ctrl+Y, Ctrl+Shift+Z", "redo"},
     {"Ctrl+N", "a new map of a typed size, in the terrain brush"},
     {"Ctrl+M", "resize the map: add or remove hexes at any edge"},
+    {"Shift+click", "fill the connected region (TERR, OWNER, NEUT)"},
+    {"1, 2, 3", "brush of 1, 7 or 19 hexes (TERR, OWNER, NEUT)"},
+    {"Ctrl+click, Ctrl+drag", "select a rectangle of hexes"},
+    {"Ctrl+C", "copy the selection, markers and units too"},
+    {"Ctrl+X", "copy, then clear units, markers and owners"},
+    {"Ctrl+V", "paste the copy, top-left hex at the pointer"},
+    {"Delete", "remove the units of the selection"},
     {"Ctrl+S", "SAVE (scenario 0)"},
     {"Ctrl+Shift+S", "save under another scenario number"},
-    {"Ctrl+R", "restore the recovery copy of unsaved edits an earlier run left"},
+    {"Ctrl+R", "restore what a crashed run left unsaved"},
     {"F1", "this list of keys"},
-    {"Esc", "end the editor (as EXIT; with unsaved edits it asks first)"},
+    {"Esc", "clear the selection, or end as EXIT does"},
 };
 const int MainScreenKeyHelpCount = int(sizeof MainScreenKeyHelp / sizeof MainScreenKeyHelp[0]);
 
@@ -201,6 +239,13 @@ const KeyBinding Bindings[] = {
     {KEY_F1, 0, keysDialogKey},
     {KEY_R, Ctrl, restoreKey},
     {KEY_ESC, 0, closeKey},
+    {KEY_1, 0, brushKey1},
+    {KEY_2, 0, brushKey2},
+    {KEY_3, 0, brushKey3},
+    {KEY_C, Ctrl, copyKey},
+    {KEY_X, Ctrl, cutKey},
+    {KEY_V, Ctrl, pasteKey},
+    {KEY_DEL, 0, deleteKey},
 };
 
 const KeyBinding *bindingOf(int scancode, int shifts)
@@ -277,13 +322,13 @@ void ForgetMainScreenKeys() { queueHead.store(queueTail.load()); }
 
 // ---- the round ------------------------------------------------------------
 
-// Every key but Esc is another action than the one a question about
-// unsaved edits waits for; so is the window's close button, except that it
-// is EXIT itself.
+// Every key but Esc, and every wheel notch, is another action than the one
+// a question about unsaved edits waits for; the window's close button is
+// EXIT itself.
 RoundResult MainScreenRound()
 {
     if (!gui_mouse_b())
-        EndEditStep();
+        EndMapPress();
     NoticeOtherPresses();
     RoundResult result = RoundIdle;
     QueuedInput input;
@@ -298,7 +343,7 @@ RoundResult MainScreenRound()
         }
     }
     if (result != RoundClose && CloseButtonPressed())
-        result = closeKey();
+        result = endEditor();
     FollowUnsavedEdits();
     return result;
 }

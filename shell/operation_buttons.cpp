@@ -119,6 +119,7 @@ static bool loadOperation(DIALOG *button)
         showLoadFailure(status);
     } else {
         ClearEditHistory();  // the steps belong to the scenario that was replaced
+        Selection.active = false;  // and the selection to its map
         NoteScenarioFilesOfThisRun(ScenarioNumber);
         ScenarioFilesRead(ScenarioNumber);
         KeepRecoveryCopiesAside();
@@ -230,12 +231,17 @@ static void enterMarkerMode(int mode, void (*showStatus)())
     RedrawMainScreen();
 }
 
-static void showNeutralStatus() { setStatusText("Editing Neutal Hexes \nLeft Click to add\nRight Click to remove"); }
-
 static void enterTextMode(int mode, const char *status)
 {
     EditMode = mode;
     setStatusText("%s", status);
+    RedrawStatusBox();
+}
+
+static void ownerOperation()
+{
+    EditMode = ModeOwner;
+    ShowOwnerStatus();
     RedrawStatusBox();
 }
 
@@ -300,12 +306,10 @@ static void waitForRelease();
 static bool startOperation(int object, DIALOG *button)
 {
     switch (object) {
-    case ObjNeutButton: enterMarkerMode(ModeNeutral, showNeutralStatus); break;
+    case ObjNeutButton: enterMarkerMode(ModeNeutral, ShowNeutralStatus); break;
     case ObjDplyButton: enterMarkerMode(ModeDeployment, ShowDeploymentCount); break;
     case ObjVictButton: enterMarkerMode(ModeVictory, ShowVictoryCount); break;
-    case ObjOwnerButton:
-        enterTextMode(ModeOwner, "Editing Hex Owners\nLeft Click for Axis\nRight Click for Allied");
-        break;
+    case ObjOwnerButton: ownerOperation(); break;
     case ObjTerrButton: terrainOperation(button); break;
     case ObjTilesButton: tilesOperation(); break;
     case ObjEntButton: enterTextMode(ModeEntrench, "Left Click  + entrench\nRight Click - entrench"); break;

@@ -197,7 +197,7 @@ TEST_F(HexTools, TerrainPickWritesDecimalTextAndShowsTheBrush)
     EXPECT_STREQ(TerrainBrush.tileText, "255");
     EXPECT_STREQ(TerrainBrush.nameText, "-1");
     EXPECT_STREQ(TerrainBrush.sideText, "200");
-    EXPECT_STREQ(StatusText, "Terrain Edit: Type=-32768\nRoad=65  Tile#=255\nName=-1  Side=200\nLeft-change Right-pick");
+    EXPECT_STREQ(StatusText, "Terrain Edit: Type=-32768\nRoad=65  Tile#=255\nName=-1  Side=200\nLeft-change Right-pick\nBrush size 1: 1 hex");
 }
 
 TEST_F(HexTools, TerrainBothButtonsPaintThenReadBackTheStoredValues)
@@ -217,7 +217,7 @@ TEST_F(HexTools, ShowTerrainBrushNeverReadsPastATextsBuffer)
     setBrush("1", "2", "3", "4", "5");
     memset(TerrainBrush.typeText, '9', BrushTextSize);  // no terminating zero
     ShowTerrainBrush();
-    EXPECT_STREQ(StatusText, "Terrain Edit: Type=9999999\nRoad=2  Tile#=3\nName=4  Side=5\nLeft-change Right-pick");
+    EXPECT_STREQ(StatusText, "Terrain Edit: Type=9999999\nRoad=2  Tile#=3\nName=4  Side=5\nLeft-change Right-pick\nBrush size 1: 1 hex");
 }
 
 class TilePicking : public HexTools {

@@ -162,6 +162,68 @@ TEST(UnitTable, RandomPlacementsAndRemovalsKeepEveryReferenceRight)
     expectReferencesConsistent();
 }
 
+// Removing many slots at once leaves exactly what removing them one by one
+// leaves: the table, both layers' references, a unit no hex refers to, and
+// a reference beyond the used slots.
+TEST(UnitTable, RemovingMarkedSlotsIsThoseSingleRemovalsAtOnce)
+{
+    std::mt19937 random(77);
+    for (int round = 0; round < 50; round++) {
+        freshMap(10, 8);
+        // Hex (9, 7) holds no unit: its air reference lies beyond the used
+        // slots, and one unit stands there that no hex refers to.
+        for (int i = 0; i < 60; i++) {
+            int x = int(random() % 10), y = int(random() % 8);
+            bool air = random() % 2;
+            if ((air ? cellAt(x, y).airUnit : cellAt(x, y).groundUnit) < 0 && !(x == 9 && y == 7))
+                placeUnit(1 + i, x, y, air);
+        }
+        UnitSlot onNoHex{};
+        onNoHex.equipment = 99;
+        onNoHex.x = 9;
+        onNoHex.y = 7;
+        appendUnit(onNoHex);
+        cellAt(9, 7).airUnit = int16_t(unitTable.unitCount + 3);
+        bool marked[MaxUnits] = {};
+        int expected = 0;
+        for (int i = 0; i < unitTable.unitCount; i++)
+            expected += marked[i] = round == 0 || random() % 3 == 0;
+        const MapGrid gridBefore = mapGrid;
+        const UnitTable unitsBefore = unitTable;
+
+        // One by one, the highest first, so the marks keep naming their slots.
+        for (int slot = unitTable.unitCount - 1; slot >= 0; slot--) {
+            if (!marked[slot])
+                continue;
+            const UnitSlot &unit = unitAt(slot);
+            HexCell &cell = cellAt(unit.x, unit.y);
+            if (cell.groundUnit == slot)
+                RemoveGroundUnit(unit.x, unit.y);
+            else if (cell.airUnit == slot)
+                RemoveAirUnit(unit.x, unit.y);
+            else {  // on no hex: referred to for the moment to be removed
+                cell.groundUnit = int16_t(slot);
+                RemoveGroundUnit(unit.x, unit.y);
+            }
+            unitTable.unitCount--;
+        }
+        const MapGrid gridOneByOne = mapGrid;
+        const UnitTable unitsOneByOne = unitTable;
+
+        mapGrid = gridBefore;
+        unitTable = unitsBefore;
+        EXPECT_EQ(RemoveUnitSlots(marked), expected);
+        for (int column = 0; column < 10; column++)
+            for (int row = 0; row < 8; row++) {
+                EXPECT_EQ(cellAt(column, row).groundUnit, gridOneByOne.cells[column][row].groundUnit);
+                EXPECT_EQ(cellAt(column, row).airUnit, gridOneByOne.cells[column][row].airUnit);
+            }
+        ASSERT_EQ(unitTable.unitCount, unitsOneByOne.unitCount);
+        for (int i = 0; i < unitTable.unitCount; i++)
+            EXPECT_TRUE(sameSlot(unitTable.slots[i], unitsOneByOne.slots[i])) << "slot " << i;
+    }
+}
+
 TEST(DecimalText, ConvertsAsPlainDecimal)
 {
     struct Case { const char *text; int value; };

@@ -164,7 +164,7 @@ TEST_F(OperationButtons, ClickSequencesEndOrStartOperations)
         {"UNIT while STR shows only ends STR", 20, {{ObjStrButton, OverButton}, {ObjUnitButton, OverButton}},
          ModeNone, {}, pick, D_O_K},
         {"DPLY and NEUT are told apart", 20, {{ObjNeutButton, OverButton}}, ModeNeutral, {ObjNeutButton},
-         "Editing Neutal Hexes \nLeft Click to add\nRight Click to remove", D_O_K},
+         "Editing Neutal Hexes \nLeft Click to add\nRight Click to remove\nBrush size 1: 1 hex", D_O_K},
         {"NEUT ends before DPLY starts", 20, {{ObjNeutButton, OverButton}, {ObjDplyButton, OverButton}}, ModeNone,
          {}, pick, D_O_K},
         {"a long press on ENT only ends STR", 20, {{ObjStrButton, OverButton}, {ObjEntButton, HeldLong}},
@@ -206,11 +206,11 @@ TEST_F(OperationButtons, EachModeShowsItsInstructions)
         const char *status;
     };
     const Case cases[] = {
-        {ObjNeutButton, ModeNeutral, "Editing Neutal Hexes \nLeft Click to add\nRight Click to remove"},
+        {ObjNeutButton, ModeNeutral, "Editing Neutal Hexes \nLeft Click to add\nRight Click to remove\nBrush size 1: 1 hex"},
         {ObjDplyButton, ModeDeployment,
          "Editing Deployment Hexes \n Now 1 of 80 Max\nLeft Click to add\nRight Click to remove"},
         {ObjVictButton, ModeVictory, "Editing Victory Hexes \n Now 2 of 20 Max\nLeft Click to add\nRight Click to remove"},
-        {ObjOwnerButton, ModeOwner, "Editing Hex Owners\nLeft Click for Axis\nRight Click for Allied"},
+        {ObjOwnerButton, ModeOwner, "Editing Hex Owners\nLeft Click for Axis\nRight Click for Allied\nBrush size 1: 1 hex"},
         {ObjEntButton, ModeEntrench, "Left Click  + entrench\nRight Click - entrench"},
         {ObjStrButton, ModeStrength, "Left Click  + strength\nRight Click - strength"},
         {ObjExpButton, ModeExperience, "Left Click  + experience\nRight Click - experience"},
@@ -286,7 +286,7 @@ TEST_F(OperationButtons, TerrRunsItsDialogAndEndsSelected)
     EXPECT_EQ(modeDuringDialog, ModeTerrain);
     EXPECT_EQ(EditMode, ModeTerrain);
     EXPECT_EQ(selectedButtons(), std::vector<int>{ObjTerrButton});
-    EXPECT_STREQ(StatusText, "Terrain Edit: Type=0\nRoad=0  Tile#=37\nName=0  Side=0\nLeft-change Right-pick");
+    EXPECT_STREQ(StatusText, "Terrain Edit: Type=0\nRoad=0  Tile#=37\nName=0  Side=0\nLeft-change Right-pick\nBrush size 1: 1 hex");
     click(ObjTerrButton, OverButton);
     EXPECT_EQ(EditMode, ModeNone);
     EXPECT_EQ(dialogsRun.size(), 1u);

@@ -1,7 +1,9 @@
 // The hex tools: victory, deployment and neutral markers, hex owners, the
-// terrain brush that paints and picks terrain values, and the tile picker
-// that takes a tile number from the tile set laid over the map (which the
-// TILES button lays and any operation button takes away again).
+// terrain brush that paints and picks terrain values (the last three on
+// the hexes of the brush size, or on a fill press on a whole region), and
+// the tile picker that takes a tile number from the tile set laid over the
+// map (which the TILES button lays and any operation button takes away
+// again).
 #include "tools/tools.h"
 
 #include <allegro.h>
@@ -62,23 +64,16 @@ void DeploymentClick()
     RedrawMainScreen();
 }
 
+// What one click of the neutral, owner and terrain tools does to one hex.
+typedef void (*HexEffect)(HexCell &cell);
+
 // Right makes the hex Axis whatever side it had.
-void NeutralClick()
-{
-    if (!HoverHexOnMap())
-        return;
-    markOrClear(hoveredCell().side, SideNeutral, SideAxis);
-    DrawMap();
-    RedrawMainScreen();
-}
+static void neutralEffect(HexCell &cell) { markOrClear(cell.side, SideNeutral, SideAxis); }
 
 // Left gives the hex to the scenario's first Axis country, right to its
 // first Allied country (the first two country bytes of the header).
-void OwnerClick()
+static void ownerEffect(HexCell &cell)
 {
-    if (!HoverHexOnMap())
-        return;
-    HexCell &cell = hoveredCell();
     if (leftHeld()) {
         cell.ownerCountry = ScenarioImage[HeaderCountries];
         cell.side = SideAxis;
@@ -87,6 +82,90 @@ void OwnerClick()
         cell.ownerCountry = ScenarioImage[HeaderCountries + 1];
         cell.side = SideAllied;
     }
+}
+
+int BrushSize = 1;
+
+bool ModeHasBrush(int editMode)
+{
+    return editMode == ModeTerrain || editMode == ModeOwner || editMode == ModeNeutral;
+}
+
+static int brushHexCount(int size) { return size == 1 ? 1 : size == 2 ? 7 : 19; }
+
+// The last line of the status texts of the modes with a brush.
+static const char *brushSizeLine()
+{
+    static char line[32];
+    snprintf(line, sizeof line, "Brush size %d: %d hex%s", BrushSize, brushHexCount(BrushSize),
+             BrushSize == 1 ? "" : "es");
+    return line;
+}
+
+void ShowOwnerStatus()
+{
+    setStatusText("Editing Hex Owners\nLeft Click for Axis\nRight Click for Allied\n%s", brushSizeLine());
+}
+
+void ShowNeutralStatus()
+{
+    setStatusText("Editing Neutal Hexes \nLeft Click to add\nRight Click to remove\n%s", brushSizeLine());
+}
+
+static void showBrushModeStatus()
+{
+    if (EditMode == ModeTerrain)
+        ShowTerrainBrush();
+    else if (EditMode == ModeOwner)
+        ShowOwnerStatus();
+    else
+        ShowNeutralStatus();
+}
+
+void SetBrushSize(int size)
+{
+    if (!ModeHasBrush(EditMode) || size < 1 || size > MaxBrushSize)
+        return;
+    BrushSize = size;
+    showBrushModeStatus();
+    RedrawStatusBox();
+}
+
+// The click's effect on the hexes of the brush around the hovered hex, or on
+// a fill press on the hovered hex's region of hexes alike, which the status
+// box then counts.
+static void applyToHexes(HexEffect effect, HexesAlike alike)
+{
+    static HexPosition hexes[MapHexCapacity];
+    bool fill = CurrentPress() == PressFill;
+    int count = fill ? ConnectedRegion(HoverHex, alike, hexes) : BrushHexes(HoverHex, BrushSize, hexes);
+    int changed = 0;
+    for (int i = 0; i < count; i++) {
+        HexCell &cell = mapGrid.cells[hexes[i].column][hexes[i].row];
+        HexCell before = cell;
+        effect(cell);
+        changed += !sameCell(before, cell);
+    }
+    if (!fill)
+        return;
+    setStatusText("Filled %d hex%s\n%s", changed, changed == 1 ? "" : "es", brushSizeLine());
+    RedrawStatusBox();
+}
+
+void NeutralClick()
+{
+    if (!HoverHexOnMap())
+        return;
+    applyToHexes(neutralEffect, SameSideLook);
+    DrawMap();
+    RedrawMainScreen();
+}
+
+void OwnerClick()
+{
+    if (!HoverHexOnMap())
+        return;
+    applyToHexes(ownerEffect, SameOwnerLook);
     DrawMap();
     RedrawMapWindow();
 }
@@ -124,18 +203,19 @@ HexCell BrushPaintedHex()
     return cell;
 }
 
+// Left paints the brush's values (the brush size, or a fill, says where);
+// right picks them from the clicked hex alone.
 void TerrainClick()
 {
     if (!HoverHexOnMap())
         return;
-    HexCell &cell = hoveredCell();
     if (leftHeld()) {
-        paintBrush(cell);
+        applyToHexes(paintBrush, SameTerrainLook);
         DrawMap();
         RedrawMapWindow();
     }
     if (rightHeld()) {
-        pickBrush(cell);
+        pickBrush(hoveredCell());
         ShowTerrainBrush();
         RedrawStatusBox();
     }
@@ -145,9 +225,9 @@ void ShowTerrainBrush()
 {
     // The texts are edited elsewhere; never read past their buffers.
     const int n = BrushTextSize - 1;
-    setStatusText("Terrain Edit: Type=%.*s\nRoad=%.*s  Tile#=%.*s\nName=%.*s  Side=%.*s\nLeft-change Right-pick",
+    setStatusText("Terrain Edit: Type=%.*s\nRoad=%.*s  Tile#=%.*s\nName=%.*s  Side=%.*s\nLeft-change Right-pick\n%s",
                   n, TerrainBrush.typeText, n, TerrainBrush.roadText, n, TerrainBrush.tileText, n,
-                  TerrainBrush.nameText, n, TerrainBrush.sideText);
+                  TerrainBrush.nameText, n, TerrainBrush.sideText, brushSizeLine());
 }
 
 // ---- the tile set ------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The editing tools: what a click on the map does in each edit mode, the
-// unit to place (CurrentUnit and its number texts) and the terrain brush,
-// a new map and the map's size, and the edit history behind undo and redo.
+// unit to place (CurrentUnit and its number texts), the terrain brush, the
+// brush sizes and fills, the selection with its copy, a new map and the
+// map's size, and the edit history behind undo and redo.
 // Every tool acts on HoverHex, reads mouse_b itself (bit 1 left, bit 2
 // right) and changes nothing when HoverHex is not on the map.
 #pragma once
@@ -51,14 +52,19 @@ void ShowCurrentUnit();
 void LoadCurrentUnitFromChoice();
 int CategoryRadioProc(int msg, DIALOG *d, int c);
 
-// Hex tools.
+// Hex tools. The neutral, owner and terrain tools change the hexes of the
+// brush around the clicked hex, or on a fill press its connected region.
 void VictoryClick();
 void DeploymentClick();
 void NeutralClick();
 void OwnerClick();
 void TerrainClick();
 void TilePickClick();
+// The status texts of the terrain, owner and neutral modes, each ending
+// with the brush size.
 void ShowTerrainBrush();
+void ShowOwnerStatus();
+void ShowNeutralStatus();
 // A hex of a new map: the brush painted as a left click of the terrain tool
 // paints it, owner 0, no marker, no unit.
 HexCell BrushPaintedHex();
@@ -90,9 +96,71 @@ void EndTilePicking();
 // The tool of an edit mode.
 void RunToolOfMode(int editMode);
 // What a click on a hex of the map does: HoverHex becomes that hex and the
-// tool of the current edit mode runs on it. A hex off the map changes
-// nothing.
+// tool of the current edit mode runs on it, as the press it belongs to
+// says (below). A hex off the map changes nothing.
 void ApplyToolAt(HexPosition hex);
+
+// ---- many hexes at once ----------------------------------------------------
+
+// What a press on the map does, from the modifiers held at its first click:
+// Ctrl with the left button marks a selection (Ctrl with the right alone does
+// nothing); Shift in the terrain, owner and neutral modes fills, once, at the
+// pressed hex; otherwise every click runs the tool (with the brush).
+enum PressKind { PressTool, PressFill, PressSelect, PressIgnored };
+// The kind of the press going on; PressTool between presses.
+PressKind CurrentPress();
+// The press is over (the buttons are up): it closes its edit step.
+void EndMapPress();
+
+// The brush of the terrain, owner and neutral tools: size 1 is the clicked
+// hex, 2 adds its six neighbours, 3 the hexes at distance 2 (19 in all).
+enum { MaxBrushSize = 3, MaxBrushHexes = 19, MapHexCapacity = MaxMapColumns * MaxMapRows };
+extern int BrushSize;
+bool ModeHasBrush(int editMode);
+// Keys 1 to 3: in a mode with a brush the size changes and the status box
+// shows it; elsewhere nothing happens.
+void SetBrushSize(int size);
+// The hexes of a brush of that size around centre that lie on the map,
+// centre first when it does; returns how many (at most MaxBrushHexes).
+int BrushHexes(HexPosition centre, int size, HexPosition *hexes);
+
+// Whether two hexes look alike to a tool's fill: the same tile and terrain
+// type, the same owner and side, the same side.
+typedef bool (*HexesAlike)(const HexCell &a, const HexCell &b);
+bool SameTerrainLook(const HexCell &a, const HexCell &b);
+bool SameOwnerLook(const HexCell &a, const HexCell &b);
+bool SameSideLook(const HexCell &a, const HexCell &b);
+// The hexes of the map reachable from start through neighbours that look
+// like start, start first (none when start is off the map); returns how
+// many (at most MapHexCapacity).
+int ConnectedRegion(HexPosition start, HexesAlike alike, HexPosition *region);
+
+// The selection (Selection, drawn by the view) from one hex to another,
+// both corners included, cut to the map; the map window is redrawn.
+void SelectHexes(HexPosition from, HexPosition to);
+// Clears it and redraws the map window; false when there was none.
+bool ClearSelection();
+
+// Ctrl+C, Ctrl+X, Delete: the selected hexes copied whole (cells, markers,
+// the unit of each layer); copied and then emptied of units, markers and
+// owners (the terrain stays); emptied of their units. Each says in the
+// status box what it did, or that nothing is selected; cut and delete are
+// one edit step each.
+void CopySelection();
+void CutSelection();
+void DeleteSelectedUnits();
+// Ctrl+V: the copy pasted with its top-left hex at the hex under the
+// pointer, or at the nearer column beside it when that column's parity
+// differs from where the copy was taken. One edit step; nothing at all is
+// pasted when the unit table cannot take every unit of the copy.
+void PasteAtPointer(int screenX, int screenY);
+// The column the copy's left edge goes to: pointed itself when its parity
+// is copiedColumn's, else the column beside it on the pointer's side
+// (leftOfCentre) unless that one is off the map.
+int PasteColumn(int pointedColumn, bool leftOfCentre, int copiedColumn);
+// Pastes the copy with its top-left hex at topLeft (whose column must have
+// the parity of the copy's); false when nothing was pasted.
+bool PasteCopyAt(HexPosition topLeft);
 
 // ---- a new map and the map's size -----------------------------------------
 

@@ -1,7 +1,8 @@
 // The unit tools: placing and picking up units, raising and lowering a
 // placed unit's strength, experience and entrenchment, the unit to place
 // (CurrentUnit) with its number texts, the category radios, and the
-// dispatch from an edit mode to its tool.
+// dispatch of a press on the map to the tool of its edit mode, to a fill
+// or to the selection.
 #include "tools/tools.h"
 
 #include <allegro.h>
@@ -218,8 +219,10 @@ void RunToolOfMode(int editMode)
 // What undo and redo call the step a click starts: the first application
 // of a drag names it, and for the place and terrain tools the button says
 // which of their two effects it is.
-static const char *stepNameOf(int editMode)
+static const char *stepNameOf(int editMode, PressKind press)
 {
+    if (press == PressFill)
+        return editMode == ModeTerrain ? "terrain fill" : editMode == ModeOwner ? "owner fill" : "neutral fill";
     switch (editMode) {
     case ModeStrength: return "strength";
     case ModeExperience: return "experience";
@@ -235,12 +238,64 @@ static const char *stepNameOf(int editMode)
     }
 }
 
+// ---- presses on the map -------------------------------------------------------
+
+// The press going on: what it does and where it began.
+static struct {
+    bool open;
+    PressKind kind;
+    HexPosition start;
+} mapPress;
+
+PressKind CurrentPress() { return mapPress.open ? mapPress.kind : PressTool; }
+
+// The modifiers count as they are held at the press, however they change
+// while the button stays down. Shift with the right button alone in the
+// terrain mode is the pick it always is: a fill of picks means nothing.
+static PressKind pressKindNow()
+{
+    if (key_shifts & KB_CTRL_FLAG)
+        return leftHeld() ? PressSelect : PressIgnored;
+    bool picking = EditMode == ModeTerrain && !leftHeld();
+    if ((key_shifts & KB_SHIFT_FLAG) && ModeHasBrush(EditMode) && !picking)
+        return PressFill;
+    return PressTool;
+}
+
+static void beginPress(HexPosition hex)
+{
+    mapPress.open = true;
+    mapPress.kind = pressKindNow();
+    mapPress.start = hex;
+    // A click without Ctrl lets the selection go.
+    if (mapPress.kind == PressTool || mapPress.kind == PressFill)
+        ClearSelection();
+}
+
+void EndMapPress()
+{
+    mapPress.open = false;
+    EndEditStep();
+}
+
 void ApplyToolAt(HexPosition hex)
 {
     if (!isOnMap(hex.column, hex.row))
         return;
+    bool pressBegins = !mapPress.open;
+    if (pressBegins)
+        beginPress(hex);
     HoverHex = hex;
-    const char *step = stepNameOf(EditMode);
+    switch (mapPress.kind) {
+    case PressSelect: SelectHexes(mapPress.start, hex); return;
+    case PressIgnored: return;
+    case PressFill:
+        if (!pressBegins)
+            return;  // one fill a press: the region is done
+        break;
+    case PressTool: break;
+    }
+    const char *step = stepNameOf(EditMode, mapPress.kind);
     if (!step)
         return;
     // Every click of a press, until its release, belongs to one step.

@@ -1,20 +1,26 @@
 // Map rendering: draws a rectangle of hexes of the map (tiles, the unit of the
-// shown layer, owner flags, the grid and the outlines of the marking modes)
-// into an 8-bit bitmap: the visible part into MapBuffer for the map window,
-// or every hex into one large picture. Nothing here touches the screen or
-// any file.
+// shown layer, owner flags, the grid, the outlines of the marking modes and
+// of the selection) into an 8-bit bitmap: the visible part into MapBuffer
+// for the map window, or every hex into one large picture. Nothing here
+// touches the screen or any file.
 #include "view/view.h"
 
+#include <algorithm>
 #include <allegro.h>
 
 #include "files/files.h"
 #include "model/model.h"
 
 BITMAP *MapBuffer = nullptr;
+MapSelection Selection = {};
 BITMAP *HexHighlight = nullptr;
 ViewPosition ViewOrigin = {0, 0};
 
 namespace {
+
+// The selection's outline: yellow, apart from the grid and the markers'
+// dark red.
+enum { SelectionColour = 14 };
 
 // Where the victory form of a flag sits: 24 places after the plain one.
 enum { VictoryFlagOffset = 23, PlainFlagOffset = -1 };
@@ -153,17 +159,61 @@ void drawGrid(const MapArea &area, int colour)
     });
 }
 
-void drawArea(const MapArea &area)
+void drawMarkerOutlines(const MapArea &area)
 {
-    clear_to_color(area.target, MapBackgroundColour);
-    forEachHex(area, [&area](int column, int row) { drawHex(area, column, row); });
-    drawGrid(area, HexGridColour);
     if (!modeHasOutlines())
         return;
     forEachHex(area, [&area](int column, int row) {
         if (isOutlined(mapGrid.cells[column][row]))
             drawInBox(area, HexHighlight, boxOf(area, column, row));
     });
+}
+
+// The edge of a hex towards each neighbour (HexDirection order) in its box,
+// on the grid's lines: the lower three are the upper edges of the hexes
+// below. Each is drawn twice, the second time one pixel further inside.
+struct HexEdge {
+    int x0, y0, x1, y1;
+    int inwardX, inwardY;
+};
+const HexEdge HexEdges[HexDirections] = {
+    {0, 24, 15, 0, 1, 0},   {15, 0, 45, 0, 0, 1},   {45, 0, 59, 24, -1, 0},
+    {60, 25, 45, 49, -1, 0}, {15, 50, 45, 50, 0, -1}, {0, 25, 14, 49, 1, 0},
+};
+
+// Only the edges where the selection ends, so the outline goes round the
+// whole rectangle of hexes.
+void drawSelectionOutline(const MapArea &area)
+{
+    if (!Selection.active)
+        return;
+    HexRange shown = area.hexes;
+    shown.firstColumn = std::max(shown.firstColumn, Selection.hexes.firstColumn);
+    shown.lastColumn = std::min(shown.lastColumn, Selection.hexes.lastColumn);
+    shown.firstRow = std::max(shown.firstRow, Selection.hexes.firstRow);
+    shown.lastRow = std::min(shown.lastRow, Selection.hexes.lastRow);
+    forEachHex(MapArea{area.target, area.origin, shown}, [&area](int column, int row) {
+        BoxPosition b = boxOf(area, column, row);
+        for (int direction = 0; direction < HexDirections; direction++) {
+            if (inRange(Selection.hexes, hexNeighbour(HexPosition{column, row}, direction)))
+                continue;
+            const HexEdge &e = HexEdges[direction];
+            for (int inward = 0; inward < 2; inward++) {
+                int dx = inward * e.inwardX, dy = inward * e.inwardY;
+                line(area.target, b.x + e.x0 + dx, b.y + e.y0 + dy, b.x + e.x1 + dx, b.y + e.y1 + dy,
+                     SelectionColour);
+            }
+        }
+    });
+}
+
+void drawArea(const MapArea &area)
+{
+    clear_to_color(area.target, MapBackgroundColour);
+    forEachHex(area, [&area](int column, int row) { drawHex(area, column, row); });
+    drawGrid(area, HexGridColour);
+    drawMarkerOutlines(area);
+    drawSelectionOutline(area);
 }
 
 }  // namespace

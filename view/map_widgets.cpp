@@ -220,6 +220,8 @@ bool HexAtScreen(int x, int y, HexPosition &hex)
     return true;
 }
 
+int HexCentreX(int column) { return MapWindowX + (column - ViewOrigin.left) * HexColumnStep + ShapeWidth / 2; }
+
 void UpdateHover(int mouseX, int mouseY)
 {
     HexPosition hex;

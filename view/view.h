@@ -1,7 +1,10 @@
 // The map view: drawing the hex map (the visible part into MapBuffer, or
-// any rectangle of hexes into any 8-bit bitmap), the map window with its hover report, the scroll arrows and sliders, the layer
-// radios, and the two text boxes of the main screen.
+// any rectangle of hexes into any 8-bit bitmap) with the selection's
+// outline, the map window with its hover report, the scroll arrows and
+// sliders, the layer radios, and the two text boxes of the main screen.
 #pragma once
+
+#include "model/model.h"  // HexPosition, HexRange
 
 struct BITMAP;
 struct DIALOG;
@@ -23,17 +26,6 @@ enum {
 struct ViewPosition {
     int left;  // column shown at the top left, always even
     int top;   // row shown at the top
-};
-
-struct HexPosition {
-    int column;
-    int row;
-};
-
-// Columns and rows of the map, both ends inclusive.
-struct HexRange {
-    int firstColumn, lastColumn;
-    int firstRow, lastRow;
 };
 
 // The main screen. Its table is the shell's; the widgets here and the
@@ -85,6 +77,14 @@ extern ViewPosition ViewOrigin;
 // tools act on it, and a click sets it to the hex under the pointer first.
 extern HexPosition HoverHex;
 
+// The rectangle of hexes marked with Ctrl and the left button, outlined
+// over the map while it is active.
+struct MapSelection {
+    bool active;
+    HexRange hexes;
+};
+extern MapSelection Selection;
+
 // Redraws all of MapBuffer; does nothing before MapBuffer exists.
 void DrawMap();
 void DrawHexGrid(int colour);
@@ -122,6 +122,9 @@ bool HoverHexOnMap();
 // outside the map window and on its top pixel row, where there is none.
 // The hex may lie beyond the loaded map.
 bool HexAtScreen(int x, int y, HexPosition &hex);
+
+// The screen x of the middle of a column's hexes on the current view.
+int HexCentreX(int column);
 
 // The hover test for a pointer position on the screen (what MSG_IDLE does).
 void UpdateHover(int mouseX, int mouseY);

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A long seeded random run of the editor (meant for the sanitizer build):
 # clicks with the left, the right and both buttons, drags and keys over the
-# main screen and inside each of the three dialogs (Esc only inside a
-# dialog; never EXIT, Enter or Space on the main screen, which would end the
-# editor), with SAVE among them. The editor must never crash, hang or report
+# main screen (with Shift or Ctrl held now and then) and inside each of the
+# three dialogs (Esc only inside a dialog; never EXIT, Enter or Space on the
+# main screen, which would end the editor), with SAVE among them. The editor must never crash, hang or report
 # a sanitizer error. Afterwards it saves once more; the saved scenario 0 must
 # load again at start-up, and saving it again must give the same bytes (the
 # scenario number's digits in the map header aside).
@@ -134,15 +134,27 @@ press_buttons() {
     esac
 }
 
+# A modifier held over a press on the main screen, now and then: Shift
+# fills, Ctrl selects. None inside the dialogs.
+MODIFIER=
+random_modifier() {
+    rand 8
+    case $R in 0) MODIFIER=shift ;; 1) MODIFIER=ctrl ;; *) MODIFIER= ;; esac
+}
+modifier_down() { if [ -n "$MODIFIER" ]; then xdotool keydown "$MODIFIER"; fi; }
+modifier_up() { if [ -n "$MODIFIER" ]; then xdotool keyup "$MODIFIER"; fi; }
+
 random_click() {
     press_buttons
-    log "click $X $Y buttons $BUTTONS"
+    log "click $X $Y buttons $BUTTONS${MODIFIER:+ with $MODIFIER}"
     xdotool mousemove "$X" "$Y"
     pause
     local b
+    modifier_down
     for b in $BUTTONS; do xdotool mousedown "$b"; done
     pause
     for b in $BUTTONS; do xdotool mouseup "$b"; done
+    modifier_up
     pause
 }
 
@@ -151,10 +163,11 @@ random_click() {
 random_drag() {
     press_buttons
     "$@"
-    log "drag from $X $Y buttons $BUTTONS"
+    log "drag from $X $Y buttons $BUTTONS${MODIFIER:+ with $MODIFIER}"
     xdotool mousemove "$X" "$Y"
     sleep 0.1
     local b moves
+    modifier_down
     for b in $BUTTONS; do xdotool mousedown "$b"; done
     rand 4
     moves=$((R + 1))
@@ -166,11 +179,12 @@ random_drag() {
         moves=$((moves - 1))
     done
     for b in $BUTTONS; do xdotool mouseup "$b"; done
+    modifier_up
     pause
 }
 
-MAIN_KEYS=(a q z 0 1 5 9 minus period Left Right Up Down Tab BackSpace Delete Home End F1 ctrl+z ctrl+y ctrl+shift+z
-    ctrl+n ctrl+m ctrl+r)
+MAIN_KEYS=(a q z 0 1 2 3 5 9 minus period Left Right Up Down Tab BackSpace Delete Home End F1 ctrl+z ctrl+y
+    ctrl+shift+z ctrl+n ctrl+m ctrl+c ctrl+x ctrl+v ctrl+r)
 DIALOG_KEYS=("${MAIN_KEYS[@]}" Return space Escape 7 3 minus)
 
 random_key() {
@@ -219,9 +233,13 @@ while [ $SECONDS -lt $deadline ]; do
         X=0
         if [ "$R" -lt 45 ]; then
             main_point
+            random_modifier
             random_click
+            MODIFIER=
         elif [ "$R" -lt 65 ]; then
+            random_modifier
             random_drag main_point
+            MODIFIER=
         elif [ "$R" -lt 80 ]; then
             random_key MAIN_KEYS
             X=999  # Ctrl+N and Ctrl+M open a form
