@@ -31,34 +31,23 @@ int keptLines(int count, int newCount, int shift)
     return last - first;
 }
 
-// The units whose hex stays close up in their order and move with it; the
-// new index of every old slot (-1 for those removed) goes to newIndex.
-// Returns how many were removed. The slots freed at the end are marked
-// empty, as a removal leaves them.
-int keepUnitsOfKeptHexes(const MapResize &change, int16_t newIndex[MaxUnits])
+// The units whose hex goes leave the table as picked-up units do (the
+// others close up in their order, every reference renumbered); those that
+// stay move with their hex. Returns how many were removed.
+int keepUnitsOfKeptHexes(const MapResize &change)
 {
-    int count = usedUnitSlots(), kept = 0;
-    for (int i = 0; i < count; i++) {
-        UnitSlot slot = unitTable.slots[i];
-        int column = slot.x + change.left, row = slot.y + change.top;
-        if (!isOnMap(slot.x, slot.y) || !inside(column, row, change.width, change.height)) {
-            newIndex[i] = -1;
-            continue;
-        }
-        slot.x = int16_t(column);
-        slot.y = int16_t(row);
-        unitTable.slots[kept] = slot;
-        newIndex[i] = int16_t(kept++);
+    static bool onRemovedHex[MaxUnits];
+    for (int i = 0; i < usedUnitSlots(); i++) {
+        const UnitSlot &slot = unitTable.slots[i];
+        onRemovedHex[i] = !isOnMap(slot.x, slot.y) ||
+                          !inside(slot.x + change.left, slot.y + change.top, change.width, change.height);
     }
-    for (int i = kept; i < count; i++)
-        unitTable.slots[i].equipment = -1;
-    unitTable.unitCount = kept;
-    return count - kept;
-}
-
-int16_t renumbered(int16_t reference, const int16_t newIndex[MaxUnits], int oldCount)
-{
-    return reference >= 0 && reference < oldCount ? newIndex[reference] : int16_t(-1);
+    int removed = RemoveUnitSlots(onRemovedHex);
+    for (int i = 0; i < usedUnitSlots(); i++) {
+        unitTable.slots[i].x = int16_t(unitTable.slots[i].x + change.left);
+        unitTable.slots[i].y = int16_t(unitTable.slots[i].y + change.top);
+    }
+    return removed;
 }
 
 }  // namespace
@@ -103,9 +92,7 @@ MapResizeLoss ResizeMap(const MapResize &change, const HexCell &blank)
     MapResizeLoss loss = {};
     if (checkMapResize(change) != ResizeFine)
         return loss;
-    int oldCount = usedUnitSlots();
-    int16_t newIndex[MaxUnits];
-    loss.units = keepUnitsOfKeptHexes(change, newIndex);
+    loss.units = keepUnitsOfKeptHexes(change);
 
     memset(resizedCells, 0, sizeof resizedCells);
     const HexCell newHex = withoutUnits(blank);
@@ -118,8 +105,6 @@ MapResizeLoss ResizeMap(const MapResize &change, const HexCell &blank)
                 continue;
             }
             cell = mapGrid.cells[oldColumn][oldRow];
-            cell.airUnit = renumbered(cell.airUnit, newIndex, oldCount);
-            cell.groundUnit = renumbered(cell.groundUnit, newIndex, oldCount);
         }
     for (int column = 0; column < mapColumns(); column++)
         for (int row = 0; row < mapRows(); row++) {

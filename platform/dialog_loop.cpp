@@ -6,7 +6,8 @@
 // look for input. Together they keep a core busy while the editor waits.
 // RunDialog runs exactly the updates do_dialog runs, so every widget sees the
 // same messages in the same order; only when an update found the mouse and
-// keyboard as they were (no button held) does it wait. Under X11 the wait
+// keyboard as they were (no button held, no key in the buffer, none taken
+// by a hook for the round meanwhile) does it wait. Under X11 the wait
 // pauses the background thread and sleeps on the display connection until
 // the X server sends something, so neither thread wakes while nothing
 // happens; elsewhere it simply sleeps a few milliseconds.
@@ -24,6 +25,7 @@
 #include <allegro.h>
 #include <xalleg.h>
 
+#include <atomic>
 #include <pthread.h>
 #include <sys/select.h>
 #include <time.h>
@@ -49,13 +51,18 @@ bool canWaitOnDisplay()
     return onX11() && !_xwin.mouse_warped;
 }
 
+// Input taken by a hook so far: a key taken out of the key buffer no longer
+// shows in keypressed(), but waits for the round.
+std::atomic<unsigned> inputsTaken{0};
+
 struct InputState {
     int x, y, z, buttons;
     bool key;
-    static InputState now() { return {mouse_x, mouse_y, mouse_z, mouse_b, keypressed() != 0}; }
+    unsigned taken;
+    static InputState now() { return {mouse_x, mouse_y, mouse_z, mouse_b, keypressed() != 0, inputsTaken.load()}; }
     bool same(const InputState &o) const
     {
-        return x == o.x && y == o.y && z == o.z && buttons == o.buttons && key == o.key;
+        return x == o.x && y == o.y && z == o.z && buttons == o.buttons && key == o.key && taken == o.taken;
     }
 };
 
@@ -223,3 +230,5 @@ int RunDialogWithRound(DIALOG *dialog, int focusObject, DialogRound everyRound)
 }
 
 int RunDialog(DIALOG *dialog, int focusObject) { return RunDialogWithRound(dialog, focusObject, nullptr); }
+
+void NoteInputTaken() { inputsTaken.fetch_add(1); }

@@ -94,6 +94,11 @@ int RunDialog(DIALOG *dialog, int focusObject);
 // The same with everyRound run before every update (-1 too when a round
 // closed the dialog).
 int RunDialogWithRound(DIALOG *dialog, int focusObject, DialogRound everyRound);
+// A hook that takes input out of the library's hands for a round to act
+// on (a key out of the key buffer, a wheel notch) calls this, on whichever
+// thread read it: the loop then counts it as input and does not sleep
+// before its round has run.
+void NoteInputTaken();
 
 // ---- the screen enlarged by a whole factor ----------------------------------
 

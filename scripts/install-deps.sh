@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(g++ cmake make pkg-config liballegro4-dev libx11-dev libpng-dev)
 optional=()
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(libgtest-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils openbox python3)
+  packages+=(libgtest-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils openbox python3 iproute2)
   optional+=(clang libclang-rt-dev)
 fi
 

@@ -277,6 +277,7 @@ bool queueInput(const QueuedInput &input)
         return false;  // full: a key goes to the dialog manager as typed
     queuedInputs[tail % QueuedInputCapacity] = input;
     queueTail.store(tail + 1, std::memory_order_release);
+    NoteInputTaken();
     return true;
 }
 

@@ -28,8 +28,7 @@ list_entry() {
 
 # The scenario settings: a field of each kind.
 button SCEN
-dialog_open() { screen_shows 300 470 69; }
-poll 5 dialog_open || fail "SCEN opened no dialog"
+wait_pixel 300 470 69 "SCEN opened no dialog"
 replace_text 77 12 7         # Scen #
 replace_text 185 12 6        # month
 replace_text 417 102 30      # Turns
@@ -39,22 +38,19 @@ click 135 72                 # into the first Allied country
 click 80 222                 # Weather Front "No"
 click 10 312                 # "East Europe"
 click 588 12                 # Done
-main_back() { screen_shows 0 53 8; }
-poll 5 main_back || fail "the scenario dialog did not close"
+wait_pixel 0 53 8 "the scenario dialog did not close"
 note "scenario dialog"
 
 # The terrain brush: a right click on hex 10,5 takes its values, and the
 # Type field shows "-23456" whole, sign first. In the 8 x 8 font a minus
 # sign lies in one pixel row of the field's first character cell.
-terrain_open() { screen_shows 205 345 88; }
 button TERR
-poll 5 terrain_open || fail "TERR opened no dialog"
+wait_pixel 205 345 88 "TERR opened no dialog"
 click 275 327                # Done
-sleep 0.5
 hex 10 5 3                   # right click: the brush takes the hex's values
 button TERR                  # ends the terrain mode
 button TERR
-poll 5 terrain_open || fail "TERR opened no dialog again"
+wait_pixel 205 345 88 "TERR opened no dialog again"
 capture "$WORK/brush.xwd"
 rows_with_ink() {
     local y rows=0
@@ -74,15 +70,13 @@ replace_text 278 247 3       # Tile#
 replace_text 278 262 2       # Name
 replace_text 278 277 1       # Side
 click 275 327                # Done
-sleep 0.5
 hex 4 2                      # paint
 button TERR                  # end the terrain mode
 note "terrain dialog"
 
 # The unit picker: a tank with a halftrack of Germany, set and placed.
 button UNIT
-picker_open() { screen_shows 100 470 33; }
-poll 5 picker_open || fail "UNIT opened no picker"
+wait_pixel 100 470 33 "UNIT opened no picker"
 click 10 45                  # "Tank"
 list_entry 250 28 1          # its second record
 click 10 325                 # "Land Transport"
@@ -90,7 +84,7 @@ list_entry 250 28 2          # its second record after "None"
 list_entry 460 188 8         # Germany
 click 612 55                 # Set
 click 612 35                 # DONE
-poll 5 main_back || fail "the unit picker did not close"
+wait_pixel 0 53 8 "the unit picker did not close"
 button PLACE
 hex 5 5                      # an empty hex
 button PLACE

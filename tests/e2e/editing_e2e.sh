@@ -43,7 +43,6 @@ button TILES         # the tile set over the top-left corner:
 hex 5 2              # tile 16 x 2 + 5 picked, the map put back
 button TERR          # the brush now paints that tile
 click 275 327        # (Done)
-sleep 0.5
 hex 7 1
 button TERR
 save_and_quit "$WORK/demo"

@@ -30,7 +30,6 @@ session() {
     button TERR
     shot terrain-dialog
     click 275 327  # Done: the brush paints zeros
-    sleep 0.3
     drag_on_row 1 75 120 165 210
     button TERR
     button PLACE

@@ -7,21 +7,9 @@
 # saves the same under number 17 (the map header naming map 17).
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
-VIEW="python3 $E2E_DIR/gamefiles.py view $WORK/demo 1"
 start_xvfb
 make_demo "$WORK/demo"
 start_editor "$WORK/demo" 1
-
-view_matches() {
-    away
-    capture "$WORK/$1.xwd"
-    VIEW_PROBLEMS=$($VIEW "$WORK/$1.xwd" "$2" "$3" ground)
-}
-
-# expect_view NAME LEFT TOP: the map window shows the map from LEFT, TOP.
-expect_view() {
-    poll 10 view_matches "$@" || fail "$1: the map window does not show the view at $2,$3: $VIEW_PROBLEMS"
-}
 
 # The keys go to the window under the pointer: over the map, where no
 # button takes them.
@@ -40,7 +28,8 @@ note "arrows and Page Up, Page Down"
 
 wheel() {
     move 300 300
-    xdotool click "$1"
+    xdo click "$1"
+    wait_idle "a wheel click"
 }
 wheel 5
 wheel 5
@@ -48,7 +37,8 @@ expect_view wheel-down 0 4
 wheel 4
 expect_view wheel-up 0 3
 move 300 300
-xdotool keydown shift click 5 click 5 keyup shift
+xdo keydown shift click 5 click 5 keyup shift
+wait_idle "the wheel with Shift"
 expect_view shift-wheel 4 3
 note "the wheel scrolls rows, with Shift columns"
 
@@ -56,11 +46,11 @@ note "the wheel scrolls rows, with Shift columns"
 # stays where it is.
 button TERR
 terrain_dialog_up() { screen_shows 205 300 88; }
-poll 10 terrain_dialog_up || fail "the terrain dialog did not open"
+poll "$E2E_BOUND" terrain_dialog_up || fail "the terrain dialog did not open"
 move 290 217
 press Right Right Down Next
 press Escape
-poll 10 main_screen_up || fail "the main screen did not come back after the terrain dialog"
+poll "$E2E_BOUND" main_screen_up || fail "the main screen did not come back after the terrain dialog"
 button TERR   # ends the terrain mode
 expect_view after-dialog 4 3
 note "inside a dialog the keys leave the map alone"
@@ -68,7 +58,7 @@ note "inside a dialog the keys leave the map alone"
 move 300 300
 press F1
 keys_dialog_up() { screen_shows 25 45 69 && screen_shows 590 390 8; }
-poll 10 keys_dialog_up || fail "F1 showed no keys dialog"
+poll "$E2E_BOUND" keys_dialog_up || fail "F1 showed no keys dialog"
 text=$($PIXELS count "$WORK/poll.xwd" 36 70 604 400 15)
 [ "$text" -gt 500 ] || fail "the keys dialog shows little text ($text pixels)"
 press Escape
@@ -79,14 +69,14 @@ note "F1 shows the keys, Esc closes them"
 # is renamed into place once written).
 move 300 300
 press ctrl+s
-poll 10 saved_files_present "$WORK/demo" || fail "Ctrl+S wrote no Game000.scn, Map00.set and Map00.stm"
+poll "$E2E_BOUND" saved_files_present "$WORK/demo" || fail "Ctrl+S wrote no Game000.scn, Map00.set and Map00.stm"
 mkdir "$WORK/by-key"
 cp "$WORK/demo/Game000.scn" "$WORK/demo/Map00.set" "$WORK/demo/Map00.stm" "$WORK/by-key/"
 rm "$WORK/demo/Game000.scn" "$WORK/demo/Map00.set" "$WORK/demo/Map00.stm"
 button SAVE
-poll 10 saved_files_present "$WORK/demo" || fail "SAVE wrote no files"
+poll "$E2E_BOUND" saved_files_present "$WORK/demo" || fail "SAVE wrote no files"
 for f in Game000.scn Map00.set Map00.stm; do
-    poll 10 cmp -s "$WORK/by-key/$f" "$WORK/demo/$f" || fail "$f from Ctrl+S differs from SAVE's"
+    poll "$E2E_BOUND" cmp -s "$WORK/by-key/$f" "$WORK/demo/$f" || fail "$f from Ctrl+S differs from SAVE's"
 done
 note "Ctrl+S saves as SAVE does"
 
@@ -94,12 +84,12 @@ note "Ctrl+S saves as SAVE does"
 move 300 300
 press ctrl+shift+s
 form_up() { screen_shows 152 267 88; }
-poll 10 form_up || fail "Ctrl+Shift+S showed no form"
+poll "$E2E_BOUND" form_up || fail "Ctrl+Shift+S showed no form"
 press BackSpace BackSpace BackSpace
 type_text 17
 press Return
 saved_17() { [ -f "$WORK/demo/Game017.scn" ] && [ -f "$WORK/demo/Map17.set" ] && [ -f "$WORK/demo/Map17.stm" ]; }
-poll 10 saved_17 || fail "Save as 17 wrote no Game017.scn, Map17.set and Map17.stm"
+poll "$E2E_BOUND" saved_17 || fail "Save as 17 wrote no Game017.scn, Map17.set and Map17.stm"
 cmp -s "$WORK/by-key/Game000.scn" "$WORK/demo/Game017.scn" || fail "Game017.scn differs from Game000.scn"
 cmp -s "$WORK/by-key/Map00.stm" "$WORK/demo/Map17.stm" || fail "Map17.stm differs from Map00.stm"
 python3 - "$WORK/by-key/Map00.set" "$WORK/demo/Map17.set" <<'PY' || fail "Map17.set is not Map00.set with the digits 17"
@@ -110,10 +100,10 @@ for i in (51, 52, 84, 85):
     a[i] = b[i]
 assert a == b
 PY
-poll 10 main_screen_up || fail "the main screen did not come back after Save as"
+poll "$E2E_BOUND" main_screen_up || fail "the main screen did not come back after Save as"
 note "Ctrl+Shift+S saves under number 17"
 
 move 300 300
 press Escape
-wait_exit 10
+wait_exit
 [ "$EDITOR_STATUS" -eq 0 ] || fail "Esc ended the editor with status $EDITOR_STATUS"

@@ -1,22 +1,112 @@
 # Shared helpers of the end-to-end tests: each script sources this file and
 # calls e2e_init "$@" with the thessedit and thessdemo binaries. It gets a
 # scratch folder, a private Xvfb screen (640 x 480 x 24 unless the script
-# asks for another size), the editor started in a data folder, clicks spaced
-# as the dialog manager needs, screen captures and their pixels, and a
-# clean-up that runs however the script ends. Pointer positions are the
-# editor's own; with E2E_SCALE set to the factor of an enlarged window they
-# are multiplied by it.
+# asks for another size), the editor started in a data folder, input that
+# is over only once the editor has taken it, screen captures and their
+# pixels, and a clean-up that runs however the script ends. Pointer
+# positions are the editor's own; with E2E_SCALE set to the factor of an
+# enlarged window they are multiplied by it.
+#
+# No helper sleeps a fixed time and hopes: each waits for the condition
+# itself, up to a generous bound (E2E_BOUND seconds, 120 unless set), so a
+# busy machine makes a test slower, never wrong. Tests wait the same way:
+# with the helpers below, or with poll and a condition of their own.
+#
+#   start_xvfb [WxH], stop_xvfb      the private X screen
+#   make_demo FOLDER                 the demo data set in a new folder
+#   start_editor FOLDER [ARGUMENT]   the editor, waited for until it is idle on
+#                                    its main screen, the pointer away
+#   move X Y                         the pointer to (X, Y), taken by the editor
+#   click X Y [BUTTON]               a click there (1 left, 3 right), taken
+#   button NAME                      a click on an operation button (SAVE ...)
+#   hex COLUMN ROW [BUTTON]          a click in the middle of a hex (view at 0,0)
+#   mouse_down [BUTTON], mouse_up [BUTTON]   a press and a release, taken;
+#                                    moves in between are drag steps
+#   drag_on_row ROW X...             a left drag along the hexes of a row
+#   press KEY..., type_text TEXT     keys (xdotool names) and typing, taken
+#   replace_text X Y TEXT            an edit field emptied and typed into
+#   away                             the pointer to the bottom-right corner
+#   xdo COMMAND...                   any other xdotool command (wheel clicks,
+#                                    modifiers held), carried out; follow it
+#                                    with wait_idle
+#   capture FILE                     the screen once the editor is idle
+#   expect_pixel FILE X Y INDEX [WHAT]     a pixel of a capture, or fail
+#   wait_idle [WHAT]                 until the editor has taken all input and
+#                                    drawn it (every helper above does this)
+#   wait_pixel X Y INDEX [WHAT]      until the screen shows INDEX at (X, Y)
+#   expect_view NAME LEFT TOP [LAYER]   until the map window shows the demo's
+#                                    map (VIEW_FOLDER, VIEW_NUMBER) from there
+#   wait_files FILE...               until every file exists
+#   wait_exit [SECONDS]              until the editor ends; sets EDITOR_STATUS
+#   save_and_quit FOLDER             SAVE, its three files, Esc, status 0
+#   poll SECONDS COMMAND...          until COMMAND succeeds, or return 1
+#   run_console FOLDER ARGUMENT...   the editor without a display
+#
+# How the helpers know that the editor has taken an input. The editor's
+# dialog loop sleeps only when an update found nothing to handle (no input
+# read since the last update, no button held, no key waiting, nothing done
+# by its round), and then only in one place: a select() on its X
+# connection, with the library's input thread paused. Before it sleeps it
+# has read input and synchronised with the X server (a round trip), so
+# everything it drew has been carried out by the server. Input goes through
+# one xdotool that ends every command with a round trip of its own, so when
+# a command has returned, the X server has put the events it caused into
+# the editor's socket. The editor is idle, then, when its main thread
+# sleeps in that select() (syscall 270 or 23 with a descriptor, in
+# /proc/PID/syscall; the library's own sleeps and timers select on none),
+# the editor's socket holds no unread byte and no request the server has
+# not read (ss -x: Recv-Q and Send-Q 0), and the thread was not woken
+# between these looks (its schedule count in /proc/PID/task/PID/schedstat
+# stays the same). That is each input read and handled, and what it drew
+# on the screen. The double-click wait, the library's timers and the
+# enlarged screen keep nothing back from that: the loop shows what was
+# drawn before it sleeps, and a double-click wait only holds back the next
+# press (see below).
+#
+# While a mouse button is held the loop never sleeps (it follows the
+# button), so a press or a move with a button down is taken when the editor
+# has spent a given processor time on it: time the editor itself spent,
+# however busy the machine is. A press on an idle editor wakes it and is
+# the first thing it reads: 2 ms of processor time after it, many times
+# what a click message costs, the widget has looked at the button (see
+# press_taken). An operation button does its work (a save, a load, a
+# redraw) before the stock button looks at the mouse button, and the stock
+# button counts only a release it sees itself, so button holds the press
+# for 25 ms of processor time. A move with a button held is taken once it
+# has left the editor's socket and 20 ms of processor time have followed:
+# many times a drag step with its redraw. A press is not held longer than
+# that: the dialog manager repeats a click whose button stays down beyond
+# its double-click wait (about 0.22 s), and xdotool's single process lets
+# the release follow at once.
+#
+# The dialog manager takes a second press on the same spot (within 8
+# pixels) soon after a release as a double click: it decides in the
+# library's timer thread, 11 of its 20 ms ticks after the release. A click
+# near the last one waits until 0.35 s have passed since that release and
+# the timer thread has woken once more after that, so it has counted them.
+# A click farther away needs no wait: the move ends the double-click wait.
 
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# The system's Python where there is one: a version manager's shim in front
+# of it costs a tenth of a second a call, and the tests make hundreds.
+E2E_PYTHON=${E2E_PYTHON:-/usr/bin/python3}
+[ -x "$E2E_PYTHON" ] || E2E_PYTHON=$(command -v python3)
+python3() { "$E2E_PYTHON" "$@"; }
 PIXELS="python3 $E2E_DIR/xwdpixels.py"
 XVFB_PID=
 EDITOR_PID=
 EDITOR_STATUS=
 WORK=
 E2E_SCALE=${E2E_SCALE:-1}
+E2E_BOUND=${E2E_BOUND:-120}
+HELD_BUTTONS=                 # the mouse buttons the test holds down
+LAST_PRESS_X=-100 LAST_PRESS_Y=-100 LAST_RELEASE_US=0
 
 fail() {
     echo "FAIL: $*" >&2
+    [ -z "${DISPLAY:-}" ] || echo "(on display $DISPLAY, work folder $WORK)" >&2
+    # What the screen showed, for a look afterwards (E2E_KEEP=1 keeps it).
+    [ -z "$XVFB_PID" ] || xwd -root -silent >"$WORK/failure.xwd" 2>/dev/null
     if [ -n "$WORK" ] && [ -f "$WORK/editor.out" ]; then
         echo "--- editor stdout:" >&2
         cat "$WORK/editor.out" >&2
@@ -48,6 +138,7 @@ e2e_init() {
     THESSDEMO=$(readlink -f "$2")
     [ -x "$THESSEDIT" ] || { echo "no editor at $1" >&2; exit 2; }
     [ -x "$THESSDEMO" ] || { echo "no demo writer at $2" >&2; exit 2; }
+    command -v ss >/dev/null || { echo "the end-to-end tests need ss (Debian package iproute2)" >&2; exit 2; }
     WORK=$(mktemp -d "${TMPDIR:-/tmp}/thess-e2e.XXXXXX")
     # The editors' recovery copies stay in the scratch folder.
     export XDG_STATE_HOME=$WORK/state
@@ -67,7 +158,7 @@ poll() {
     local deadline=$((SECONDS + seconds))
     until "$@"; do
         [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.1
+        sleep 0.05
     done
 }
 
@@ -78,18 +169,20 @@ start_xvfb() {
     local size=${1:-640x480} n=
     Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
-    local deadline=$((SECONDS + 20))
+    local deadline=$((SECONDS + E2E_BOUND))
     until n=$(head -n 1 "$WORK/display" 2>/dev/null) && [ -n "$n" ]; do
         kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-        [ $SECONDS -lt $deadline ] || fail "Xvfb did not tell its display within 20 s"
+        [ $SECONDS -lt $deadline ] || fail "Xvfb did not tell its display within $E2E_BOUND s"
         sleep 0.05
     done
     export DISPLAY=":$n"
-    poll 10 xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
+    poll "$E2E_BOUND" xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
+    start_input
 }
 
 # stop_xvfb: ends the X screen start_xvfb started (it removes its own lock).
 stop_xvfb() {
+    stop_input
     if [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
         kill "$XVFB_PID" 2>/dev/null
         wait "$XVFB_PID" 2>/dev/null
@@ -99,31 +192,264 @@ stop_xvfb() {
 
 editor_running() { [ -n "$EDITOR_PID" ] && kill -0 "$EDITOR_PID" 2>/dev/null; }
 
-# The main screen is drawn once its background shows at (0, 53) and the
-# editor still runs.
-main_screen_up() {
-    editor_running || return 0
-    screen_shows 0 53 8
+# ---- what the editor is doing -------------------------------------------------
+
+# nap SECONDS: a short pause between two looks, without starting a process.
+NAP_FD=
+nap() {
+    if [ -z "$NAP_FD" ]; then
+        mkfifo "$WORK/nap" && exec {NAP_FD}<>"$WORK/nap" || { sleep "$1"; return; }
+    fi
+    read -r -t "$1" -u "$NAP_FD" _ || true
 }
 
-# start_editor FOLDER [ARGUMENT]: runs thessedit in FOLDER and waits until
-# its main screen is drawn. On a 640 x 480 Xvfb screen without a window
-# manager its window covers the screen from (0, 0), so screen coordinates
-# are the editor's own.
-start_editor() {
-    local folder=$1
-    shift
-    (cd "$folder" && exec "$THESSEDIT" "$@") >"$WORK/editor.out" 2>"$WORK/editor.err" &
-    EDITOR_PID=$!
-    EDITOR_STATUS=
-    poll 20 main_screen_up || fail "the main screen was not drawn"
-    editor_running || { collect_status; fail "the editor ended at once with status $EDITOR_STATUS"; }
-    away
+# True once the editor's process has ended (reaped or not).
+editor_gone() {
+    [ -n "$EDITOR_PID" ] || return 0
+    local stat
+    read -r stat 2>/dev/null <"/proc/$EDITOR_PID/stat" || return 0
+    stat=${stat##*) }
+    [ "${stat:0:1}" = Z ] || [ "${stat:0:1}" = X ]
+}
+
+# read_schedule [TASK]: RUN_NS, the processor time of the editor's main
+# thread (or of TASK, a /proc/PID/task/TID folder), and SLICES, how often it
+# ran.
+read_schedule() {
+    local waited
+    read -r RUN_NS waited SLICES 2>/dev/null <"${1:-/proc/$EDITOR_PID/task/$EDITOR_PID}/schedstat"
+}
+
+# in_select [TASK] NFDS: the task (the main thread unless given) sleeps in
+# select(), NFDS is 0x0 for one on no descriptor, any for one on some.
+in_select() {
+    local task=/proc/$EDITOR_PID/task/$EDITOR_PID call
+    [ $# -eq 1 ] || { task=$1; shift; }
+    read -r -a call 2>/dev/null <"$task/syscall" || return 1
+    [[ ${call[0]} == 270 || ${call[0]} == 23 ]] || return 1
+    if [ "$1" = any ]; then [ "${call[1]}" != 0x0 ]; else [ "${call[1]}" = "$1" ]; fi
+}
+
+# The main thread sleeps in the dialog loop's select() on the X connection.
+asleep_on_display() { in_select any; }
+
+# The inodes of the editor's sockets (its X connection), found once it has
+# one.
+EDITOR_SOCKETS= EDITOR_SOCKETS_OF=
+editor_sockets() {
+    if [ "$EDITOR_SOCKETS_OF" != "$EDITOR_PID" ] || [ -z "$EDITOR_SOCKETS" ]; then
+        EDITOR_SOCKETS=$(find "/proc/$EDITOR_PID/fd" -lname 'socket:*' -printf '%l\n' 2>/dev/null |
+            sed 's/[^0-9]//g' | tr '\n' ' ')
+        EDITOR_SOCKETS_OF=$EDITOR_PID
+    fi
+    [ -n "$EDITOR_SOCKETS" ]
+}
+
+# Nothing waits in the editor's sockets: no byte it has not read, none it
+# sent that the X server has not read.
+connection_drained() {
+    editor_sockets || return 1
+    local netid state received sent address inode rest found=
+    while read -r netid state received sent address inode rest; do
+        [[ " $EDITOR_SOCKETS " == *" $inode "* ]] || continue
+        [ "$received" = 0 ] && [ "$sent" = 0 ] || return 1
+        found=1
+    done < <(ss -x -a -H 2>/dev/null)
+    [ -n "$found" ]
+}
+
+# One look: the editor is idle (see the top of this file).
+editor_idle() {
+    read_schedule || return 1
+    local before=$SLICES
+    asleep_on_display && connection_drained && read_schedule && [ "$SLICES" = "$before" ] || return 1
+    find_timer_task
+}
+
+# wait_idle [WHAT]: until the editor has taken all input and drawn what it
+# made it draw, or has ended. With a button held, use wait_taken.
+wait_idle() {
+    local deadline=$((SECONDS + E2E_BOUND))
+    until editor_gone || editor_idle; do
+        [ $SECONDS -lt $deadline ] || fail "the editor was still busy $E2E_BOUND s after ${1:-the last input}"
+        nap 0.005
+    done
+}
+
+# wait_taken [MILLISECONDS]: with a button held, until the last event has
+# left the editor's socket and its main thread has run on for that much
+# processor time (2 ms unless said) after it, or has gone to sleep on the
+# display after it (having handled it, as when a press opened a dialog).
+wait_taken() {
+    local need=$((${1:-2} * 1000000)) start deadline=$((SECONDS + E2E_BOUND))
+    until connection_drained; do
+        editor_gone && return 0
+        [ $SECONDS -lt $deadline ] || fail "the editor did not read its input within $E2E_BOUND s"
+        nap 0.002
+    done
+    read_schedule || return 0
+    start=$RUN_NS
+    until asleep_on_display; do
+        read_schedule || return 0
+        [ $((RUN_NS - start)) -lt "$need" ] || return 0
+        [ $SECONDS -lt $deadline ] || fail "the editor did not take its input within $E2E_BOUND s"
+        nap 0.002
+    done
+}
+
+# After an input: taken while a button is held, idle otherwise.
+input_taken() {
+    if [ -n "$HELD_BUTTONS" ]; then
+        wait_taken "$@"
+    else
+        wait_idle
+    fi
+}
+
+# ---- the double-click wait ----------------------------------------------------------
+
+# The library's timer thread, told apart at the first idle look: while the
+# main thread sleeps on the display the input thread waits on a lock, and
+# the timer thread alone sleeps in a select() on no descriptor.
+TIMER_TASK= TIMER_TASK_OF=
+find_timer_task() {
+    [ "$TIMER_TASK_OF" != "$EDITOR_PID" ] || return 0
+    local task
+    for task in /proc/"$EDITOR_PID"/task/*; do
+        [ "${task##*/}" != "$EDITOR_PID" ] && in_select "$task" 0x0 || continue
+        TIMER_TASK=$task TIMER_TASK_OF=$EDITOR_PID
+        return 0
+    done
+}
+
+# The timer thread sleeps; SLICES tells how often it ran.
+timer_thread_asleep() { in_select "$TIMER_TASK" 0x0 && read_schedule "$TIMER_TASK"; }
+
+# timer_thread_round: until the timer thread has woken and gone to sleep
+# again since now, having counted the time up to now.
+timer_thread_round() {
+    [ "$TIMER_TASK_OF" = "$EDITOR_PID" ] || return 0
+    local first deadline=$((SECONDS + E2E_BOUND))
+    until timer_thread_asleep; do
+        editor_gone && return 0
+        [ $SECONDS -lt $deadline ] || fail "the library's timer thread never slept for $E2E_BOUND s"
+        nap 0.002
+    done
+    first=$SLICES
+    until timer_thread_asleep && [ "$SLICES" != "$first" ]; do
+        editor_gone && return 0
+        [ $SECONDS -lt $deadline ] || fail "the library's timer thread did not run for $E2E_BOUND s"
+        nap 0.002
+    done
+}
+
+# before_press X Y: a press near the last one waits out the double-click wait.
+before_press() {
+    local dx=$(($1 - LAST_PRESS_X)) dy=$(($2 - LAST_PRESS_Y))
+    [ ${dx#-} -le 8 ] && [ ${dy#-} -le 8 ] || return 0
+    local left=$((LAST_RELEASE_US + 350000 - ${EPOCHREALTIME/./}))
+    local pause
+    printf -v pause '0.%06d' "$left"
+    [ "$left" -le 0 ] || nap "$pause"
+    timer_thread_round
+}
+
+# ---- input ----------------------------------------------------------------
+
+# One xdotool for the whole X screen, reading its commands as they come:
+# starting a program for every event would take tens of milliseconds on a
+# busy machine, and a press held that much longer than meant becomes a long
+# press, which the dialog manager repeats.
+XDO_PID= XDO_IN= XDO_OUT=
+start_input() {
+    coproc XDO_COPROC { exec xdotool - 2>>"$WORK/xdotool.err"; }
+    XDO_PID=$XDO_COPROC_PID XDO_OUT=${XDO_COPROC[0]} XDO_IN=${XDO_COPROC[1]}
+}
+stop_input() {
+    [ -n "$XDO_PID" ] || return 0
+    exec {XDO_IN}>&-
+    { wait "$XDO_PID"; } 2>/dev/null
+    XDO_PID=
+}
+
+# xdo COMMAND...: xdotool commands (as on its command line), carried out by
+# the X server when this returns: each line ends with a question to the
+# server, and xdotool answers once the reply has come.
+xdo() {
+    [ -n "$XDO_PID" ] || fail "no X screen to send input to"
+    printf '%s getmouselocation\n' "$*" >&"$XDO_IN" 2>/dev/null || fail "xdotool ended: $(cat "$WORK/xdotool.err")"
+    local answer deadline=$((SECONDS + E2E_BOUND))
+    until read -r -t 1 -u "$XDO_OUT" answer; do
+        kill -0 "$XDO_PID" 2>/dev/null || fail "xdotool ended: $(cat "$WORK/xdotool.err")"
+        [ $SECONDS -lt $deadline ] || fail "xdotool did not answer within $E2E_BOUND s"
+    done
 }
 
 # move X Y: the pointer to the editor's pixel (X, Y).
 move() {
-    xdotool mousemove $(($1 * E2E_SCALE)) $(($2 * E2E_SCALE))
+    xdo mousemove $(($1 * E2E_SCALE)) $(($2 * E2E_SCALE))
+    POINTER_X=$1 POINTER_Y=$2
+    input_taken 20
+}
+POINTER_X=0 POINTER_Y=0
+
+# press_taken START_NS [MILLISECONDS]: after a press on an idle editor, until
+# the press has been handled: the editor's main thread, woken by it, has
+# spent that much processor time since (2 ms unless said; the press is the
+# first thing it reads, and a wake that finds nothing, as every 100 ms,
+# costs a tenth of a millisecond), or it sleeps on the display again with
+# the press read. Looks at /proc alone while it can, so the release follows
+# at once: a press held much longer than meant on the map or an arrow would
+# be taken for a long one, which the dialog manager repeats.
+press_taken() {
+    local start=$1 need=$((${2:-2} * 1000000)) slices=$SLICES deadline=$((SECONDS + E2E_BOUND))
+    until editor_gone; do
+        read_schedule || return 0
+        [ $((RUN_NS - start)) -lt "$need" ] || return 0
+        if [ "$SLICES" != "$slices" ] && asleep_on_display && connection_drained; then
+            return 0
+        fi
+        [ $SECONDS -lt $deadline ] || fail "the editor did not take the press within $E2E_BOUND s"
+        nap 0.001
+    done
+}
+
+# mouse_down [BUTTON] [MILLISECONDS]: presses a button (1 left, 3 right)
+# where the pointer is; held until the editor has spent that much processor
+# time on the press (see press_taken).
+mouse_down() {
+    local b=${1:-1}
+    if [ -n "$HELD_BUTTONS" ]; then
+        xdo mousedown "$b"
+        HELD_BUTTONS="$HELD_BUTTONS $b"
+        wait_taken 2
+        return
+    fi
+    before_press "$POINTER_X" "$POINTER_Y"
+    wait_idle "the input before a press"
+    read_schedule
+    local start=$RUN_NS
+    xdo mousedown "$b"
+    HELD_BUTTONS=" $b"
+    LAST_PRESS_X=$POINTER_X LAST_PRESS_Y=$POINTER_Y
+    press_taken "$start" "${2:-2}"
+}
+
+# mouse_up [BUTTON]: lets it go again.
+mouse_up() {
+    local b=${1:-1}
+    xdo mouseup "$b"
+    HELD_BUTTONS=${HELD_BUTTONS/ $b/}
+    input_taken 2
+    LAST_RELEASE_US=${EPOCHREALTIME/./}
+}
+
+# click X Y [BUTTON] [MILLISECONDS]: moves there and clicks (the press held
+# as mouse_down holds it).
+click() {
+    move "$1" "$2"
+    mouse_down "${3:-1}" "${4:-2}"
+    mouse_up "${3:-1}"
 }
 
 # drag_on_row ROW X...: the left button pressed at x 30 in the middle of the
@@ -133,28 +459,39 @@ drag_on_row() {
     local y=$((54 + $1 * 50 + 25)) x
     shift
     move 30 $y
-    sleep 0.2
-    xdotool mousedown 1
-    sleep 0.3
+    mouse_down 1
     for x in "$@"; do
         move $x $((y + (x / 45 % 2) * 25))
-        sleep 0.3
     done
-    xdotool mouseup 1
-    sleep 0.4
+    mouse_up 1
 }
 
 # The pointer goes to the bottom-right corner, where it hides nothing the
 # tests look at (the editor draws its pointer into the screen image).
 away() {
     move 620 470
-    sleep 0.1
-    xdotool mousemove $((640 * E2E_SCALE - 1)) $((480 * E2E_SCALE - 1))
-    sleep 0.4
+    xdo mousemove $((640 * E2E_SCALE - 1)) $((480 * E2E_SCALE - 1))
+    POINTER_X=639 POINTER_Y=479
+    input_taken 20
 }
 
-# capture FILE: the whole screen.
+# press KEY...: keys go to the window under the pointer.
+press() {
+    xdo key "$@"
+    input_taken 2
+}
+
+type_text() {
+    xdotool type -- "$1"
+    input_taken 2
+}
+
+# ---- the screen ------------------------------------------------------------
+
+# capture FILE: the whole screen, once the editor has drawn all it was
+# asked to (at once while a button is held).
 capture() {
+    [ -n "$HELD_BUTTONS" ] || wait_idle "the input before a capture"
     xwd -root -silent >"$1" || fail "xwd could not capture the screen"
 }
 
@@ -169,28 +506,62 @@ expect_pixel() {
     out=$($PIXELS is "$1" "$2" "$3" "$4") || fail "${5:-pixel}: $out"
 }
 
-# click X Y [BUTTON]: moves there, clicks, and leaves the dialog manager the
-# time it takes to tell a click from a double click. The button stays down
-# a moment: the dialog manager looks at the button state between its
-# updates, and a press released at once could fall between two looks.
-click() {
-    move "$1" "$2"
-    sleep 0.15
-    xdotool mousedown "${3:-1}"
-    sleep 0.1
-    xdotool mouseup "${3:-1}"
-    sleep 0.4
+# wait_pixel X Y INDEX [WHAT]: until the screen shows palette index INDEX
+# at (X, Y).
+wait_pixel() {
+    poll "$E2E_BOUND" screen_shows "$1" "$2" "$3" ||
+        fail "${4:-the screen}: ($1, $2) did not show colour $3 within $E2E_BOUND s"
 }
 
-# press KEY...: keys go to the window under the pointer.
-press() {
-    xdotool key "$@"
-    sleep 0.2
+# expect_view NAME LEFT TOP [ground|air]: until the map window, captured
+# into NAME.xwd with the pointer away, shows the map of scenario
+# VIEW_NUMBER (1 unless set) in VIEW_FOLDER ($WORK/demo unless set) from
+# column LEFT, row TOP, hex by hex as its files and pictures say.
+expect_view() {
+    poll "$E2E_BOUND" view_matches "$@" ||
+        fail "$1: the map window does not show the view at $2,$3 (${4:-ground}): $VIEW_PROBLEMS"
 }
 
-type_text() {
-    xdotool type --delay 60 "$1"
-    sleep 0.2
+view_matches() {
+    away
+    capture "$WORK/$1.xwd"
+    VIEW_PROBLEMS=$(python3 "$E2E_DIR/gamefiles.py" view "${VIEW_FOLDER:-$WORK/demo}" "${VIEW_NUMBER:-1}" \
+        "$WORK/$1.xwd" "$2" "$3" "${4:-ground}")
+}
+
+# wait_files FILE...: until every one of them exists.
+all_exist() {
+    local file
+    for file in "$@"; do [ -e "$file" ] || return 1; done
+}
+wait_files() {
+    poll "$E2E_BOUND" all_exist "$@" || fail "not written within $E2E_BOUND s: $*"
+}
+
+# ---- the editor ------------------------------------------------------------
+
+# The main screen is drawn once its background shows at (0, 53) and the
+# editor still runs.
+main_screen_up() {
+    editor_running || return 0
+    screen_shows 0 53 8
+}
+
+# start_editor FOLDER [ARGUMENT]: runs thessedit in FOLDER and waits until
+# its main screen is drawn and it is idle. On a 640 x 480 Xvfb screen
+# without a window manager its window covers the screen from (0, 0), so
+# screen coordinates are the editor's own.
+start_editor() {
+    local folder=$1
+    shift
+    (cd "$folder" && exec "$THESSEDIT" "$@") >"$WORK/editor.out" 2>"$WORK/editor.err" &
+    EDITOR_PID=$!
+    EDITOR_STATUS=
+    HELD_BUTTONS=
+    LAST_PRESS_X=-100 LAST_PRESS_Y=-100
+    poll "$E2E_BOUND" main_screen_up || fail "the main screen was not drawn within $E2E_BOUND s"
+    editor_running || { collect_status; fail "the editor ended at once with status $EDITOR_STATUS"; }
+    away
 }
 
 collect_status() {
@@ -200,9 +571,10 @@ collect_status() {
     fi
 }
 
-# wait_exit SECONDS: waits for the editor to end and sets EDITOR_STATUS.
+# wait_exit [SECONDS]: waits for the editor to end and sets EDITOR_STATUS.
 wait_exit() {
-    poll "$1" bash -c "! kill -0 $EDITOR_PID 2>/dev/null" || fail "the editor did not end within $1 s"
+    local seconds=${1:-$E2E_BOUND}
+    poll "$seconds" editor_gone || fail "the editor did not end within $seconds s"
     collect_status
 }
 
@@ -212,7 +584,7 @@ run_console() {
     local folder=$1
     shift
     # The x keeps trailing line breaks, which $( ) would strip.
-    CONSOLE_OUT=$(cd "$folder" && env -u DISPLAY timeout 20 "$THESSEDIT" "$@"; status=$?; printf x; exit $status)
+    CONSOLE_OUT=$(cd "$folder" && env -u DISPLAY timeout "$E2E_BOUND" "$THESSEDIT" "$@"; status=$?; printf x; exit $status)
     CONSOLE_STATUS=$?
     CONSOLE_OUT=${CONSOLE_OUT%x}
 }
@@ -227,8 +599,14 @@ button_top() {
     esac
 }
 
+# button NAME: a click on an operation button. An operation does its work
+# (a save, a load, a redraw) before the stock button looks at the mouse
+# button, which then only counts a release it sees itself: the press is held
+# until the editor has spent E2E_BUTTON_MS of processor time on it (25 ms
+# unless set: many times what an operation costs in the plain build; a
+# save's waits for the disk cost none).
 button() {
-    click 612 $(($(button_top "$1") + 7))
+    click 612 $(($(button_top "$1") + 7)) 1 "${E2E_BUTTON_MS:-25}"
 }
 
 # hex COLUMN ROW [BUTTON]: a click in the middle of a hex, the view at 0,0
@@ -237,7 +615,6 @@ hex() {
     local x=$(($1 * 45 + 30)) y=$((54 + $2 * 50 + 25 + ($1 % 2) * 25))
     # Arrive from inside the hex, so the hover test has found it before the click.
     move $((x - 3)) $((y - 3))
-    sleep 0.15
     click "$x" "$y" "${3:-1}"
 }
 
@@ -247,8 +624,7 @@ hex() {
 # which keeps the input focus that way.
 replace_text() {
     click "$1" "$2"
-    xdotool key --delay 40 End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
-    sleep 0.2
+    press End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
     type_text "$3"
 }
 
@@ -260,10 +636,10 @@ saved_files_present() {
 # editor must end with status 0.
 save_and_quit() {
     button SAVE
-    poll 10 saved_files_present "$1" || fail "SAVE wrote no Game000.scn, Map00.set and Map00.stm"
-    sleep 0.5
+    poll "$E2E_BOUND" saved_files_present "$1" || fail "SAVE wrote no Game000.scn, Map00.set and Map00.stm"
+    wait_idle "SAVE"
     move 300 300
     press Escape
-    wait_exit 10
+    wait_exit
     [ "$EDITOR_STATUS" -eq 0 ] || fail "Esc ended the editor with status $EDITOR_STATUS"
 }

@@ -11,14 +11,17 @@ start_xvfb
 make_demo "$WORK/demo"
 start_editor "$WORK/demo" 1
 
-# hold NAME SECONDS: a press on an operation button held that long.
+# hold NAME SECONDS: a press on an operation button held that long (the
+# length of the press itself), and until the library's timer has counted
+# that time and the editor has run on with the button still down, so the
+# dialog manager has had its chance to send the click again.
 hold() {
-    xdotool mousemove 612 $(($(button_top "$1") + 7))
-    sleep 0.15
-    xdotool mousedown 1
+    move 612 $(($(button_top "$1") + 7))
+    mouse_down 1
     sleep "$2"
-    xdotool mouseup 1
-    sleep 0.4
+    timer_thread_round
+    wait_taken 2
+    mouse_up 1
 }
 
 # A selected button is drawn with its text colour 41 as its face, an
@@ -28,8 +31,8 @@ face_is() {
     capture "$WORK/buttons.xwd"
     $PIXELS is "$WORK/buttons.xwd" 593 $(($(button_top "$1") + 3)) "$2" >/dev/null
 }
-expect_selected() { poll 5 face_is "$1" 41 || fail "$2: $1 does not show selected"; }
-expect_unselected() { poll 5 face_is "$1" 54 || fail "$2: $1 shows selected"; }
+expect_selected() { poll "$E2E_BOUND" face_is "$1" 41 || fail "$2: $1 does not show selected"; }
+expect_unselected() { poll "$E2E_BOUND" face_is "$1" 54 || fail "$2: $1 shows selected"; }
 
 button STR
 expect_selected STR "a click on STR"
@@ -47,11 +50,10 @@ note "a long press starts an operation as a click does"
 button VICT
 expect_selected VICT "a click on VICT"
 hold EXIT 0.5
-sleep 0.5
 editor_running || { collect_status; fail "EXIT held while VICT was selected ended the editor (status $EDITOR_STATUS)"; }
 expect_unselected VICT "EXIT held while VICT was selected"
 note "a long press on EXIT only ends VICT"
 
 button EXIT
-wait_exit 10
+wait_exit
 [ "$EDITOR_STATUS" -eq 0 ] || fail "EXIT ended the editor with status $EDITOR_STATUS"

@@ -18,57 +18,50 @@ hex_y() { echo $((54 + $2 * 50 + 25 + ($1 % 2) * 25)); }
 held() {
     local modifier=$1
     shift
-    xdotool keydown "$modifier"
-    sleep 0.1
+    xdo keydown "$modifier"
+    wait_idle "the $modifier key"
     "$@"
-    xdotool keyup "$modifier"
-    sleep 0.2
+    xdo keyup "$modifier"
+    wait_idle "the $modifier key let go"
 }
 
 # drag_hexes C0 R0 C1 R1: the left button pressed on one hex, held while the
 # pointer goes to the other, let go there.
 drag_hexes() {
     move "$(hex_x "$1")" "$(hex_y "$1" "$2")"
-    sleep 0.2
-    xdotool mousedown 1
-    sleep 0.3
+    mouse_down 1
     move "$(hex_x "$3")" "$(hex_y "$3" "$4")"
-    sleep 0.4
-    xdotool mouseup 1
-    sleep 0.4
+    mouse_up 1
 }
 
 # key_at X Y KEY: a key typed with the pointer at (X, Y).
 key_at() {
     move "$1" "$2"
-    sleep 0.2
     press "$3"
-    sleep 0.2
 }
 
 # terrain_brush TYPE ROAD TILE NAME SIDE: TERR, the brush typed in, Done.
 terrain_brush() {
     button TERR
-    poll 5 screen_shows 205 345 88 || fail "TERR opened no dialog"
+    wait_pixel 205 345 88 "TERR opened no dialog"
     replace_text 278 217 "$1"
     replace_text 278 232 "$2"
     replace_text 278 247 "$3"
     replace_text 278 262 "$4"
     replace_text 278 277 "$5"
     click 275 327  # Done
-    sleep 0.3
 }
 
 save_into() {
     rm -f "$WORK/demo/Game000.scn" "$WORK/demo/Map00.set" "$WORK/demo/Map00.stm"
     button SAVE
-    poll 10 saved_files_present "$WORK/demo" || fail "SAVE wrote no files"
-    sleep 0.3
+    poll "$E2E_BOUND" saved_files_present "$WORK/demo" || fail "SAVE wrote no files"
+    wait_idle "SAVE"
     mkdir -p "$WORK/$1"
     mv "$WORK/demo/Game000.scn" "$WORK/demo/Map00.set" "$WORK/demo/Map00.stm" "$WORK/$1/"
     move 300 300
     press Escape
-    wait_exit 10
+    wait_exit
     [ "$EDITOR_STATUS" -eq 0 ] || fail "Esc ended the editor with status $EDITOR_STATUS"
 }
 
@@ -134,7 +127,6 @@ button TERR
 # The pasted hexes: the sea of hex 0,4, picked and painted.
 button TERR
 click 275 327  # Done
-sleep 0.3
 hex 0 4 3
 hex 6 4
 hex 7 4

@@ -22,21 +22,20 @@ form_gone() { ! form_shown; }
 open_form() {
     away
     press "$1"
-    poll 10 form_shown || fail "$1 opened no form"
+    poll "$E2E_BOUND" form_shown || fail "$1 opened no form"
 }
 
 # Keys into the focused field: the old text deleted, the new one typed.
 retype() {
-    xdotool key --delay 40 BackSpace BackSpace BackSpace
+    press BackSpace BackSpace BackSpace
     type_text "$1"
 }
 
 start_editor "$WORK/demo" 1
 button SCEN              # saved as scenario 0: the header digits of both saves agree
-sleep 0.5
 replace_text 80 12 0     # "Scen #"
 click 588 12             # Done
-poll 10 main_screen_up || fail "the scenario dialog did not close"
+poll "$E2E_BOUND" main_screen_up || fail "the scenario dialog did not close"
 button PLACE
 hex 1 4 3                # the submarine picked up: the unit to place
 
@@ -45,20 +44,19 @@ retype 20
 press Tab
 retype 16
 press Return
-poll 10 form_gone || fail "Enter did not make the new map"
+poll "$E2E_BOUND" form_gone || fail "Enter did not make the new map"
 hex 4 5                  # the submarine put down on the new map
 button PLACE
 
 button TERR
 replace_text 280 247 5   # the brush paints tile 5
 click 275 327            # Done
-sleep 0.3
 hex 3 3
 button TERR
 
 open_form ctrl+n         # Esc: nothing changes
 press Escape
-poll 10 form_gone || fail "Esc did not close the New map form"
+poll "$E2E_BOUND" form_gone || fail "Esc did not close the New map form"
 
 open_form ctrl+m
 retype 22
@@ -67,13 +65,12 @@ retype 19
 press Tab
 retype 1
 press Return             # an odd Left: the form stays and says why
-sleep 0.5
 form_shown || fail "Done took an odd Left"
 count=$($PIXELS count "$WORK/form.xwd" 160 280 400 350 22)
 [ "$count" -gt 0 ] || fail "the form does not say why it stays open"
 retype 2
 press Return
-poll 10 form_gone || fail "Enter did not resize the map"
+poll "$E2E_BOUND" form_gone || fail "Enter did not resize the map"
 note "Ctrl+N made 20 x 16, Ctrl+M refused an odd Left and grew the map"
 
 away

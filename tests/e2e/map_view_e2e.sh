@@ -8,7 +8,6 @@
 # over the map and back.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
-VIEW="python3 $E2E_DIR/gamefiles.py view $WORK/demo 1"
 start_xvfb
 make_demo "$WORK/demo"
 start_editor "$WORK/demo" 1
@@ -19,18 +18,6 @@ shot() {
     capture "$WORK/$1.xwd"
 }
 
-# The window may take a moment to show what was drawn: each check takes a
-# fresh capture until it holds or a few seconds have passed.
-view_matches() {
-    shot "$1"
-    VIEW_PROBLEMS=$($VIEW "$WORK/$1.xwd" "$2" "$3" "$4")
-}
-
-# expect_view NAME LEFT TOP ground|air: capture NAME shows the map so.
-expect_view() {
-    poll 5 view_matches "$@" || fail "map window with the view at $2,$3 ($4): $VIEW_PROBLEMS"
-}
-
 same_as_start() {
     shot "$1"
     DIFFERENT=$($PIXELS differ "$WORK/start.xwd" "$WORK/$1.xwd" 0 54 554 479)
@@ -39,7 +26,7 @@ same_as_start() {
 
 # expect_start_picture NAME WHAT: capture NAME shows the first picture again.
 expect_start_picture() {
-    poll 5 same_as_start "$1" || fail "$2: $DIFFERENT pixels unlike the first picture"
+    poll "$E2E_BOUND" same_as_start "$1" || fail "$2: $DIFFERENT pixels unlike the first picture"
 }
 
 expect_view start 0 0 ground
@@ -84,7 +71,7 @@ shot scrolled
 same_thumbs "$WORK/start.xwd" "$WORK/scrolled.xwd" && fail "the thumbs did not move with the arrows"
 button LOAD    # and LOAD reads scenario 1 again and shows it from 0,0
 expect_start_picture load "after LOAD"
-poll 5 thumbs_as load-thumbs start || fail "after LOAD the slider thumbs do not show the view at 0,0"
+poll "$E2E_BOUND" thumbs_as load-thumbs start || fail "after LOAD the slider thumbs do not show the view at 0,0"
 note "LOAD, with the slider thumbs"
 
 click 414 39
@@ -92,47 +79,41 @@ click 414 39
 click 571 413
 shot before-tiles
 button TILES   # the tile set over the corner: the view and the thumbs at 0,0
-poll 5 thumbs_as tiles start || fail "with the tile set laid the slider thumbs do not show the view at 0,0"
+poll "$E2E_BOUND" thumbs_as tiles start || fail "with the tile set laid the slider thumbs do not show the view at 0,0"
 hex 2 2        # a tile picked: the view and the thumbs back where they were
-poll 5 thumbs_as picked before-tiles || fail "after a tile pick the slider thumbs do not show the view again"
+poll "$E2E_BOUND" thumbs_as picked before-tiles || fail "after a tile pick the slider thumbs do not show the view again"
 note "the slider thumbs through tile picking"
 
 # Hover: the box is empty (no text inside its frame) until the pointer
 # stands on a hex; then lines of text in colour 41 appear.
 text_in_hover_box() { $PIXELS count "$1" 3 4 168 49 41; }
 [ "$(text_in_hover_box "$WORK/ground.xwd")" -eq 0 ] || fail "the hover box shows text before any hover"
-xdotool mousemove 280 200
-sleep 0.2
-xdotool mousemove 285 204
+move 280 200
+move 285 204
 hover_text() {
     capture "$WORK/hover.xwd"
     [ "$(text_in_hover_box "$WORK/hover.xwd")" -gt 30 ]
 }
-poll 5 hover_text || fail "the hover box stays empty with the pointer over a hex"
+poll "$E2E_BOUND" hover_text || fail "the hover box stays empty with the pointer over a hex"
 note "the hover box"
 
 # A drag of the column slider's thumb over the map and back onto the bar:
 # while the slider follows the button the box reports the hexes passed
 # over; let go on the bar, it must be empty.
-xdotool mousemove 300 39
-sleep 0.3
-xdotool mousedown 1
-sleep 0.2
-xdotool mousemove 300 150
-sleep 0.2
-xdotool mousemove 305 205
-poll 5 hover_text || fail "the hover box stays empty while the drag crosses the map"
-xdotool mousemove 250 39
-sleep 0.3
-xdotool mouseup 1
-sleep 0.5
+move 300 39
+mouse_down 1
+move 300 150
+move 305 205
+poll "$E2E_BOUND" hover_text || fail "the hover box stays empty while the drag crosses the map"
+move 250 39
+mouse_up 1
 no_hover_text() {
     capture "$WORK/let-go.xwd"
     [ "$(text_in_hover_box "$WORK/let-go.xwd")" -eq 0 ]
 }
-poll 5 no_hover_text || fail "after a slider drag let go on its bar the hover box still reports a hex"
+poll "$E2E_BOUND" no_hover_text || fail "after a slider drag let go on its bar the hover box still reports a hex"
 note "the hover box after a slider drag"
 
 press Escape
-wait_exit 10
+wait_exit
 [ "$EDITOR_STATUS" -eq 0 ] || fail "Esc ended the editor with status $EDITOR_STATUS"

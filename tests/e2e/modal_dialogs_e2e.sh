@@ -34,7 +34,6 @@ capture "$WORK/scen-typed.xwd"
 changed=$($PIXELS differ "$WORK/scen.xwd" "$WORK/scen-typed.xwd" 73 5 140 19)
 [ "$changed" -gt 0 ] || fail "typing into the \"Scen #\" field changed nothing"
 press Escape
-sleep 0.5
 still_running "Esc in the scenario dialog"
 capture "$WORK/after-scen.xwd"
 expect_pixel "$WORK/after-scen.xwd" 0 53 8 "main screen after the scenario dialog"

@@ -2,33 +2,45 @@
 # A long seeded random run of the editor (meant for the sanitizer build):
 # clicks with the left, the right and both buttons, drags and keys over the
 # main screen (with Shift or Ctrl held now and then) and inside each of the
-# three dialogs (Esc only inside a dialog; never EXIT, Enter or Space on the
-# main screen, which would end the editor), with SAVE among them. The editor must never crash, hang or report
+# three dialogs and the forms the keys open (Esc only inside a dialog; never
+# EXIT, Enter or Space on the main screen, which would end the editor), with
+# SAVE among them. The editor must never crash, hang or report
 # a sanitizer error. Afterwards it saves once more; the saved scenario 0 must
 # load again at start-up, and saving it again must give the same bytes (the
 # scenario number's digits in the map header aside).
 #
 #   bash tests/e2e/soak.sh THESSEDIT THESSDEMO
 #
-# THESS_SOAK_SECONDS sets the length of the random part (100 s by default),
-# THESS_SOAK_SEED replays the run of that seed (the seed is printed first,
-# and again on failure).
+# The run is planned in actions, not in seconds, so what it covers does not
+# depend on the machine's speed: rounds of a few random actions on the main
+# screen and then a few inside one dialog, the dialogs taken in turn (the
+# scenario dialog, the unit picker, the terrain dialog), so the first three
+# rounds visit all three; random clicks on the buttons open dialogs too.
+# THESS_SOAK_ACTIONS sets the number of actions (240 by default),
+# THESS_SOAK_SECONDS an upper bound on the time (300 s by default): a run
+# that reaches it stops there, says so, and passes on what it did as long as
+# it visited every screen. THESS_SOAK_SEED replays the run of that seed (the
+# seed is printed first, and again on failure).
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-seconds=${THESS_SOAK_SECONDS:-100}
+planned=${THESS_SOAK_ACTIONS:-240}
+seconds=${THESS_SOAK_SECONDS:-300}
 seed=${THESS_SOAK_SEED:-$((RANDOM * 32768 + RANDOM))}
 RANDOM=$seed
-echo "soak: seed $seed, $seconds s"
+echo "soak: seed $seed, $planned actions (at most $seconds s)"
 ACTIONS=$WORK/actions.log
 : >"$ACTIONS"
 
+# The sanitizer build works several times slower: operation buttons are
+# held until it has spent ten times the processor time on them.
+export E2E_BUTTON_MS=${E2E_BUTTON_MS:-250}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 soak_fail() {
     {
-        echo "soak seed $seed; replay with THESS_SOAK_SEED=$seed THESS_SOAK_SECONDS=$seconds"
+        echo "soak seed $seed; replay with THESS_SOAK_SEED=$seed THESS_SOAK_ACTIONS=$planned"
         echo "--- the last actions:"
         tail -n 30 "$ACTIONS"
     } >&2
@@ -51,22 +63,24 @@ check_alive() {
 # R := a random number from 0 to $1 - 1 (in this shell, so the seed holds).
 rand() { R=$((RANDOM % $1)); }
 
+# The length of a press or the pace of a drag: short presses, and long ones
+# that the dialog manager repeats.
 pause() {
     rand 4
     case $R in
-    0) sleep 0.05 ;; 1) sleep 0.15 ;; 2) sleep 0.3 ;; 3) sleep 0.45 ;;
+    0) nap 0.05 ;; 1) nap 0.15 ;; 2) nap 0.3 ;; 3) nap 0.45 ;;
     esac
 }
 
 log() { echo "$*" >>"$ACTIONS"; }
 
-# What the screen shows: main, scenario, picker, terrain, form (New map or
-# Map size) or unknown. Each
-# look is told by a few far-apart points, all but one of which must match:
-# the pointer, drawn into the capture, may cover one.
+# STATE := what the screen shows, once the editor is idle: main, scenario,
+# picker, terrain, keys, form (New map or Map size) or unknown. Each look is
+# told by a few far-apart points, all but one of which must match: the
+# pointer, drawn into the capture, may cover one.
 screen_state() {
     capture "$WORK/state.xwd"
-    python3 - "$WORK/state.xwd" "$E2E_DIR" <<'PY'
+    STATE=$(python3 - "$WORK/state.xwd" "$E2E_DIR" <<'PY'
 import sys
 sys.path.insert(0, sys.argv[2])
 import xwdpixels
@@ -82,12 +96,17 @@ elif looks((15, [(200, 200), (359, 200), (200, 349), (359, 349)]), (88, [(205, 3
     print('terrain')
 elif looks((15, [(150, 267), (409, 267)]), (88, [(151, 267), (408, 267)])):
     print('form')
+elif looks((69, [(25, 45), (614, 45), (25, 434), (614, 434)]), (8, [(5, 470), (0, 0)])):
+    print('keys')
 elif looks((8, [(0, 53), (300, 53), (560, 60), (639, 160)])):
     print('main')
 else:
     print('unknown')
 PY
+)
 }
+
+in_dialog() { case $STATE in scenario | picker | terrain | keys | form) return 0 ;; *) return 1 ;; esac; }
 
 # A point of the main screen away from EXIT (590..635 x 450..465, with a
 # margin): X, Y.
@@ -141,21 +160,35 @@ random_modifier() {
     rand 8
     case $R in 0) MODIFIER=shift ;; 1) MODIFIER=ctrl ;; *) MODIFIER= ;; esac
 }
-modifier_down() { if [ -n "$MODIFIER" ]; then xdotool keydown "$MODIFIER"; fi; }
-modifier_up() { if [ -n "$MODIFIER" ]; then xdotool keyup "$MODIFIER"; fi; }
+
+# The buttons pressed together (the modifier held first) and held a random
+# while, then let go; each step taken by the editor before the next. A press
+# soon after another on the same spot is a double click, as it would be for
+# a user.
+hold_buttons() {
+    local b presses=()
+    [ -z "$MODIFIER" ] || presses+=(keydown "$MODIFIER")
+    for b in $BUTTONS; do presses+=(mousedown "$b"); done
+    xdo "${presses[@]}"
+    HELD_BUTTONS=" $BUTTONS"
+    wait_taken 2
+}
+let_go() {
+    local b releases=()
+    for b in $BUTTONS; do releases+=(mouseup "$b"); done
+    [ -z "$MODIFIER" ] || releases+=(keyup "$MODIFIER")
+    xdo "${releases[@]}"
+    HELD_BUTTONS=
+    wait_idle "a release"
+}
 
 random_click() {
     press_buttons
     log "click $X $Y buttons $BUTTONS${MODIFIER:+ with $MODIFIER}"
-    xdotool mousemove "$X" "$Y"
+    move "$X" "$Y"
+    hold_buttons
     pause
-    local b
-    modifier_down
-    for b in $BUTTONS; do xdotool mousedown "$b"; done
-    pause
-    for b in $BUTTONS; do xdotool mouseup "$b"; done
-    modifier_up
-    pause
+    let_go
 }
 
 # A press, one to four moves and the release; the points come from $1
@@ -164,23 +197,19 @@ random_drag() {
     press_buttons
     "$@"
     log "drag from $X $Y buttons $BUTTONS${MODIFIER:+ with $MODIFIER}"
-    xdotool mousemove "$X" "$Y"
-    sleep 0.1
-    local b moves
-    modifier_down
-    for b in $BUTTONS; do xdotool mousedown "$b"; done
+    move "$X" "$Y"
+    hold_buttons
+    local moves
     rand 4
     moves=$((R + 1))
     while [ "$moves" -gt 0 ]; do
         "$@"
         log "  to $X $Y"
-        xdotool mousemove "$X" "$Y"
+        move "$X" "$Y"
         pause
         moves=$((moves - 1))
     done
-    for b in $BUTTONS; do xdotool mouseup "$b"; done
-    modifier_up
-    pause
+    let_go
 }
 
 MAIN_KEYS=(a q z 0 1 2 3 5 9 minus period Left Right Up Down Tab BackSpace Delete Home End F1 ctrl+z ctrl+y
@@ -191,106 +220,123 @@ random_key() {
     local -n keys=$1
     rand ${#keys[@]}
     log "key ${keys[$R]}"
-    xdotool key "${keys[$R]}"
-    pause
+    press "${keys[$R]}"
 }
 
-# Opens the dialog behind a button; a click that only ends an operation
-# shown as selected is followed by a second one.
+# One random action on the main screen.
+main_action() {
+    rand 100
+    if [ "$R" -lt 50 ]; then
+        main_point
+        random_modifier
+        random_click
+        MODIFIER=
+    elif [ "$R" -lt 70 ]; then
+        random_modifier
+        random_drag main_point
+        MODIFIER=
+    elif [ "$R" -lt 88 ]; then
+        random_key MAIN_KEYS
+    else
+        log "SAVE"
+        button SAVE
+    fi
+}
+
+# One random action inside the dialog shown; when its stay is over, Esc.
+dialog_action() {
+    stay=$((stay - 1))
+    rand 100
+    if [ "$stay" -lt 0 ]; then
+        log "key Escape (long enough in the $STATE dialog)"
+        press Escape
+    elif [ "$R" -lt 50 ]; then
+        dialog_point "$STATE"
+        random_click
+    elif [ "$R" -lt 65 ]; then
+        random_drag dialog_point "$STATE"
+    else
+        random_key DIALOG_KEYS
+    fi
+}
+
+# The dialog of the round, by its button; a click that only ends an
+# operation shown as selected is followed by another.
 DIALOG_BUTTONS=(SCEN UNIT TERR)
 open_dialog() {
-    log "open ${DIALOG_BUTTONS[$1]}"
-    local tries
-    for tries in 1 2; do
-        button "${DIALOG_BUTTONS[$1]}"
-        sleep 0.3
-        STATE=$(screen_state)
-        [ "$STATE" != main ] && return
+    local button=${DIALOG_BUTTONS[$1]} tries
+    log "open $button"
+    for tries in 1 2 3; do
+        button "$button"
+        screen_state
+        [ "$STATE" = main ] || return 0
     done
+    soak_fail "three clicks on $button opened no dialog"
 }
 
-# How many actions the run spends in a dialog it has just entered.
-choose_stay() {
-    rand 12
-    stay=$((R + 4))
+# After each action: the editor still runs, and what it shows.
+after_action() {
+    actions=$((actions + 1))
+    check_alive
+    screen_state
+    in_dialog && visited[$STATE]=1
+    [ $SECONDS -lt $deadline ] || timed_out=1
 }
 
-declare -A visited
+more_to_do() { [ "$actions" -lt "$planned" ] && [ -z "$timed_out" ]; }
+
+declare -A visited=([main]=1)
 STATE=main
-X=0
-stay=0  # actions left inside the dialog before Esc closes it
-deadline=$((SECONDS + seconds))
 actions=0
-next_dialog=0
+rounds=0
+scheduled=0  # dialogs opened by the schedule so far
+timed_out=
+deadline=$((SECONDS + seconds))
 start_xvfb
 make_demo "$WORK/demo"
 start_editor "$WORK/demo" 1
-while [ $SECONDS -lt $deadline ]; do
-    check_alive
-    actions=$((actions + 1))
-    if [ "$STATE" = main ] || [ "$STATE" = unknown ]; then
-        rand 100
-        X=0
-        if [ "$R" -lt 45 ]; then
-            main_point
-            random_modifier
-            random_click
-            MODIFIER=
-        elif [ "$R" -lt 65 ]; then
-            random_modifier
-            random_drag main_point
-            MODIFIER=
-        elif [ "$R" -lt 80 ]; then
-            random_key MAIN_KEYS
-            X=999  # Ctrl+N and Ctrl+M open a form
-        elif [ "$R" -lt 88 ]; then
-            log "SAVE"
-            button SAVE
-        else
-            open_dialog $next_dialog
-            next_dialog=$(((next_dialog + 1) % 3))
-            choose_stay
-            continue
-        fi
-        # A press in the button column or a key may have opened a dialog.
-        if [ "$X" -ge 585 ] || [ $((actions % 8)) -eq 0 ]; then
-            STATE=$(screen_state)
-            choose_stay
-        fi
-    else
-        visited[$STATE]=1
-        stay=$((stay - 1))
-        rand 100
-        if [ "$stay" -lt 0 ]; then
-            log "key Escape (long enough in the $STATE dialog)"
-            press Escape
-        elif [ "$R" -lt 50 ]; then
-            dialog_point "$STATE"
-            random_click
-        elif [ "$R" -lt 65 ]; then
-            random_drag dialog_point "$STATE"
-        else
-            random_key DIALOG_KEYS
-        fi
-        sleep 0.2
-        STATE=$(screen_state)
+while more_to_do; do
+    # A round: a few actions on the main screen, then the next dialog in
+    # turn (unless a random click opened one already), a few actions in it.
+    rand 8
+    main_actions=$((R + 3))
+    while more_to_do && ! in_dialog && [ "$main_actions" -gt 0 ]; do
+        main_action
+        after_action
+        main_actions=$((main_actions - 1))
+    done
+    if more_to_do && ! in_dialog; then
+        open_dialog $((scheduled % 3))
+        scheduled=$((scheduled + 1))
+        after_action
     fi
+    rand 12
+    stay=$((R + 4))
+    while more_to_do && in_dialog; do
+        dialog_action
+        after_action
+    done
+    rounds=$((rounds + 1))
 done
 check_alive
-echo "soak: $actions random actions; dialogs visited: ${!visited[*]}"
-for dialog in scenario picker terrain; do
-    [ -n "${visited[$dialog]:-}" ] || soak_fail "the run never got into the $dialog dialog"
+echo "soak: $actions random actions in $rounds rounds, $SECONDS s; screens visited: ${!visited[*]}"
+if [ -n "$timed_out" ]; then
+    echo "soak: the time bound of $seconds s ended the run after $actions of $planned planned actions"
+fi
+for screen in main scenario picker terrain; do
+    [ -n "${visited[$screen]:-}" ] ||
+        soak_fail "the run never got into the $screen screen ($actions actions: three rounds take up to 90)"
 done
 
 # Back on the main screen, one more SAVE must write all three files.
 back_to_main() {
     local tries
     for tries in 1 2 3 4 5 6; do
-        STATE=$(screen_state)
+        screen_state
         case $STATE in
         main) return 0 ;;
-        scenario | picker | terrain | form) press Escape ;;
-        *) sleep 0.5 ;;
+        unknown) move 300 300 ;;
+        *) press Escape ;;
         esac
     done
     soak_fail "the main screen does not come back (it shows: $STATE)"
@@ -303,19 +349,19 @@ save_once() {
     local tries
     for tries in 1 2 3; do
         button SAVE
-        if poll 10 saved_files_present "$1"; then
-            sleep 0.5
+        if saved_files_present "$1"; then
+            wait_idle "SAVE"
             return 0
         fi
     done
-    soak_fail "SAVE no longer writes the scenario (the editor may hang)"
+    soak_fail "SAVE no longer writes the scenario"
 }
 
 quit_editor() {
     back_to_main
-    xdotool mousemove 300 300
+    move 300 300
     press Escape
-    poll 20 bash -c "! kill -0 $EDITOR_PID 2>/dev/null" || soak_fail "Esc did not end the editor within 20 s"
+    poll "$E2E_BOUND" editor_gone || soak_fail "Esc did not end the editor within $E2E_BOUND s"
     collect_status
     [ "$EDITOR_STATUS" -eq 0 ] || soak_fail "the editor ended with status $EDITOR_STATUS"
     sanitizer_quiet || soak_fail "the editor reported a sanitizer error"

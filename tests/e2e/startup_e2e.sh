@@ -42,9 +42,9 @@ out=$($PIXELS all "$WORK/empty.xwd" 0 54 554 479 149) || fail "empty map window:
 note "main screen without a scenario"
 
 # Esc ends the editor with status 0.
-xdotool mousemove 300 300
+move 300 300
 press Escape
-wait_exit 10
+wait_exit
 [ "$EDITOR_STATUS" -eq 0 ] || fail "Esc ended the editor with status $EDITOR_STATUS"
 note "Esc ends with status 0"
 
@@ -63,7 +63,7 @@ note "main screen with the demo scenario"
 
 # A click on EXIT ends the editor with status 0.
 click 612 457
-wait_exit 10
+wait_exit
 [ "$EDITOR_STATUS" -eq 0 ] || fail "EXIT ended the editor with status $EDITOR_STATUS"
 [ ! -e "$WORK/demo/Game000.scn" ] || fail "EXIT saved the scenario"
 note "EXIT ends with status 0"

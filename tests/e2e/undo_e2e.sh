@@ -27,8 +27,8 @@ expect_save() {
 save_now() {
     rm -f "$WORK/demo/Game000.scn" "$WORK/demo/Map00.set" "$WORK/demo/Map00.stm"
     button SAVE
-    poll 10 saved_files_present "$WORK/demo" || fail "SAVE wrote no files"
-    sleep 0.3
+    poll "$E2E_BOUND" saved_files_present "$WORK/demo" || fail "SAVE wrote no files"
+    wait_idle "SAVE"
 }
 
 # The first four steps: a victory hex, an Allied owner, strength twice.
@@ -49,7 +49,6 @@ first_edits() {
 more_edits() {
     button TERR
     click 275 327  # Done: the brush paints zeros
-    sleep 0.3
     drag_on_row 1 75 120 165
     button TERR
     button PLACE
@@ -61,7 +60,7 @@ more_edits() {
 undo_times() {
     local i
     for i in $(seq "$1"); do
-        xdotool mousemove 300 300
+        move 300 300
         press "$2"
     done
 }
@@ -73,9 +72,9 @@ keep_save unedited
 first_edits
 save_now
 keep_save four-steps
-xdotool mousemove 300 300
+move 300 300
 press Escape
-wait_exit 10
+wait_exit
 
 # The same edits and three more, every one undone, then four redone.
 start_editor "$WORK/demo" 1
@@ -93,7 +92,7 @@ undo_times 2 ctrl+shift+z
 save_now
 expect_save four-steps "after the first four steps"
 note "four steps redone: SAVE writes what a save after them writes"
-xdotool mousemove 300 300
+move 300 300
 press Escape
-wait_exit 10
+wait_exit
 [ "$EDITOR_STATUS" -eq 0 ] || fail "Esc ended the editor with status $EDITOR_STATUS"

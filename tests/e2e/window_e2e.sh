@@ -52,22 +52,22 @@ stop_editor() {
 }
 
 start_in_window 1
-poll 20 window_is 1280x960 || fail "without a window manager the editor's window is ${SIZE:-not shown}, not 1280x960"
+poll "$E2E_BOUND" window_is 1280x960 || fail "without a window manager the editor's window is ${SIZE:-not shown}, not 1280x960"
 largest_is 1280x960 || fail "without a window manager a window of $LARGEST covers the display"
 stop_editor
 note "without a window manager: a 1280 x 960 window"
 
 start_in_window --fullscreen 1
-poll 20 largest_is 1600x1200 || fail "--fullscreen did not take the whole display (largest window: $LARGEST)"
+poll "$E2E_BOUND" largest_is 1600x1200 || fail "--fullscreen did not take the whole display (largest window: $LARGEST)"
 stop_editor
 note "--fullscreen takes the whole display"
 
 openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
 WM_PID=$!
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
-poll 20 wm_running || fail "the window manager did not start: $(cat "$WORK/openbox.log")"
+poll "$E2E_BOUND" wm_running || fail "the window manager did not start: $(cat "$WORK/openbox.log")"
 start_in_window 1
-poll 20 window_is 1280x960 || fail "under a window manager the editor's window is ${SIZE:-not shown}, not 1280x960"
+poll "$E2E_BOUND" window_is 1280x960 || fail "under a window manager the editor's window is ${SIZE:-not shown}, not 1280x960"
 stop_editor
 kill "$WM_PID" 2>/dev/null
 { wait "$WM_PID"; } 2>/dev/null

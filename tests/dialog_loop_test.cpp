@@ -1,0 +1,73 @@
+// The dialog loop's rule for sleeping: it waits only after an update that
+// found nothing to handle, and a key that a keyboard hook took out of the
+// key buffer for the round counts as something to handle, whichever moment
+// it came in.
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include "platform/platform.h"
+#include "tests/test_support.h"
+
+namespace {
+
+// Without a display the loop rests when it sleeps: a timer driver of the
+// test's own counts the rests (and takes the dialog manager's double-click
+// timer without running it).
+int rests;
+void countRest(unsigned int, void (*)(void)) { rests++; }
+int acceptTimer(void (*)(void), long) { return 0; }
+void dropTimer(void (*)(void)) {}
+
+// A hook's key, waiting for the round.
+bool keyWaiting;
+int restsWhenTaken;
+int restsWhenHandled = -1;
+
+// Takes a key as the hook does, in the middle of the first update: after
+// the round, before the loop looks at the input.
+int takeKeyOnIdle(int msg, DIALOG *, int)
+{
+    static bool taken;
+    if (msg == MSG_START)
+        taken = false;
+    if (msg == MSG_IDLE && !taken) {
+        taken = true;
+        keyWaiting = true;
+        restsWhenTaken = rests;
+        NoteInputTaken();
+    }
+    return D_O_K;
+}
+
+RoundResult roundTakingTheKey()
+{
+    if (!keyWaiting)
+        return RoundIdle;
+    keyWaiting = false;
+    restsWhenHandled = rests;
+    return RoundClose;
+}
+
+}  // namespace
+
+TEST(DialogLoop, AKeyTakenByAHookDuringAnUpdateIsHandledBeforeTheLoopSleeps)
+{
+    MemoryScreen memoryScreen;
+    TIMER_DRIVER counting{};
+    counting.install_int = acceptTimer;
+    counting.remove_int = dropTimer;
+    counting.rest = countRest;
+    TIMER_DRIVER *previous = timer_driver;
+    timer_driver = &counting;
+
+    DIALOG dialog[] = {
+        {takeKeyOnIdle, 0, 0, 10, 10, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+        {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+    };
+    rests = 0;
+    int closer = RunDialogWithRound(dialog, -1, roundTakingTheKey);
+    timer_driver = previous;
+
+    EXPECT_EQ(closer, -1);
+    EXPECT_EQ(restsWhenHandled, restsWhenTaken) << "the loop slept with the key waiting for its round";
+}
