@@ -12,6 +12,7 @@
 
 #include "files/files.h"
 #include "model/model.h"
+#include "platform/platform.h"
 #include "tools/tools.h"
 #include "view/view.h"
 
@@ -166,7 +167,12 @@ void NoteMainScreenMouse(int flags)
         presses.fetch_add(1, std::memory_order_relaxed);
 }
 
-void NoteCloseButton() { closeButtonPressed.store(true); }
+// The loop must not sleep with the press waiting for the round.
+void NoteCloseButton()
+{
+    closeButtonPressed.store(true);
+    NoteInputTaken();
+}
 
 bool CloseButtonPressed() { return closeButtonPressed.exchange(false); }
 

@@ -26,12 +26,12 @@ status_asks() { status_lines; }
 status_quiet() { ! status_lines; }
 
 expect_question() {
-    poll 5 status_asks || fail "$1: the status box does not ask"
+    poll "$E2E_BOUND" status_asks || fail "$1: the status box does not ask"
     editor_running || { collect_status; fail "$1 ended the editor with unsaved edits (status $EDITOR_STATUS)"; }
 }
 
 expect_end() {
-    wait_exit 10
+    wait_exit
     [ "$EDITOR_STATUS" -eq 0 ] || fail "$1 ended the editor with status $EDITOR_STATUS"
 }
 
@@ -84,9 +84,9 @@ PY
 
 # Esc asks, Esc again ends.
 start_editor "$WORK/demo" 1
-poll 5 title_is "thessedit - scenario 1" || fail "the title does not name scenario 1"
+poll "$E2E_BOUND" title_is "thessedit - scenario 1" || fail "the title does not name scenario 1"
 edit_scenario
-poll 5 title_is "thessedit - scenario 1 *" || fail "the title does not mark the unsaved edits"
+poll "$E2E_BOUND" title_is "thessedit - scenario 1 *" || fail "the title does not mark the unsaved edits"
 esc
 expect_question "one Esc"
 esc
@@ -100,7 +100,7 @@ edit_scenario
 button EXIT
 expect_question "one EXIT"
 click 300 300
-poll 5 status_quiet || fail "a click elsewhere left the question in the status box"
+poll "$E2E_BOUND" status_quiet || fail "a click elsewhere left the question in the status box"
 button EXIT
 expect_question "EXIT after a click elsewhere"
 button EXIT
@@ -124,8 +124,8 @@ note "the window's close button is EXIT, the question included"
 start_editor "$WORK/demo" 1
 edit_scenario
 button SAVE
-poll 10 saved_files_present "$WORK/demo" || fail "SAVE wrote no files"
-poll 5 title_is "thessedit - scenario 0" || fail "after SAVE the title does not name scenario 0"
+poll "$E2E_BOUND" saved_files_present "$WORK/demo" || fail "SAVE wrote no files"
+poll "$E2E_BOUND" title_is "thessedit - scenario 0" || fail "after SAVE the title does not name scenario 0"
 mkdir "$WORK/reference"
 mv $(saved_files "$WORK/demo") "$WORK/reference/"
 esc
@@ -134,7 +134,7 @@ expect_end "Esc after SAVE"  # saved: one press ends it
 
 start_editor "$WORK/demo" 1
 edit_scenario
-poll 10 copy_holds "$WORK/reference" || fail "the recovery copy does not come to hold the edits"
+poll "$E2E_BOUND" copy_holds "$WORK/reference" || fail "the recovery copy does not come to hold the edits"
 kill -9 "$EDITOR_PID"
 { wait "$EDITOR_PID"; } 2>/dev/null
 EDITOR_PID=
@@ -142,10 +142,9 @@ start_editor "$WORK/demo" 1
 grep -q "Ctrl+R in the editor restores them" "$WORK/editor.out" || fail "start-up does not report the recovery copy"
 move 300 300
 press ctrl+r
-poll 5 title_is "thessedit - scenario 1 *" || fail "Ctrl+R restored no unsaved edits"
+poll "$E2E_BOUND" title_is "thessedit - scenario 1 *" || fail "Ctrl+R restored no unsaved edits"
 button SAVE
-poll 10 saved_files_present "$WORK/demo" || fail "SAVE after Ctrl+R wrote no files"
-sleep 0.3
+poll "$E2E_BOUND" saved_files_present "$WORK/demo" || fail "SAVE after Ctrl+R wrote no files"
 for file in Game000.scn Map00.set Map00.stm; do
     cmp -s "$WORK/demo/$file" "$WORK/reference/$file" || fail "after Ctrl+R, SAVE wrote another $file"
 done
@@ -158,7 +157,7 @@ note "killed after edits, restarted: Ctrl+R and SAVE write what SAVE wrote for t
 rm -f $(saved_files "$WORK/demo")
 start_editor "$WORK/demo" 1
 edit_scenario
-poll 10 copy_holds "$WORK/reference" || fail "the recovery copy does not come to hold the edits"
+poll "$E2E_BOUND" copy_holds "$WORK/reference" || fail "the recovery copy does not come to hold the edits"
 kill -9 "$EDITOR_PID"
 { wait "$EDITOR_PID"; } 2>/dev/null
 EDITOR_PID=
