@@ -289,17 +289,6 @@ TEST(BackgroundFiles, DoneInTheOrderAskedAndAWaitingWriteTakesNewerBytes)
 
 int noButtons() { return 0; }
 
-RoundResult pressKey(int scancode, int shifts = 0)
-{
-    DIALOG *front = active_dialog;
-    active_dialog = MainDialog;
-    key_shifts = shifts;
-    TakeMainScreenKey(0, &scancode);
-    key_shifts = 0;
-    active_dialog = front;
-    return MainScreenRound();
-}
-
 void editVictoryHex(int column = 2, int row = 3)
 {
     BeginEditStep("victory hex");
@@ -407,10 +396,10 @@ TEST_F(RecoveryCopies, KeptWhileThereAreUnsavedEditsAndGoneWithout)
     editVictoryHex();
     flushBackgroundFiles();
     EXPECT_TRUE(copyHoldsTheModel(own));
-    pressKey(KEY_Z, KB_CTRL_FLAG);
+    pressMainScreenKey(KEY_Z, KB_CTRL_FLAG);
     flushBackgroundFiles();
     EXPECT_FALSE(fileExists(own.c_str())) << "undone back, the copy stays";
-    pressKey(KEY_Y, KB_CTRL_FLAG);
+    pressMainScreenKey(KEY_Y, KB_CTRL_FLAG);
     flushBackgroundFiles();
     EXPECT_TRUE(copyHoldsTheModel(own));
     ASSERT_TRUE(SaveScenarioAs(0));
@@ -452,7 +441,7 @@ TEST_F(RecoveryCopies, ACopyLeftBehindIsRestoredAsOneStep)
     std::vector<std::string> left = copiesNamed("recovery-");
     ASSERT_EQ(left.size(), 1u);
     MapGrid unedited = mapGrid;
-    pressKey(KEY_R, KB_CTRL_FLAG);
+    pressMainScreenKey(KEY_R, KB_CTRL_FLAG);
     EXPECT_STREQ(StatusText, "Recovery copy restored\nCtrl+Z takes it back");
     EXPECT_TRUE(sameGrid(mapGrid, edited));
     EXPECT_EQ(ScenarioNumber, 5);
@@ -462,11 +451,11 @@ TEST_F(RecoveryCopies, ACopyLeftBehindIsRestoredAsOneStep)
     EXPECT_FALSE(fileExists(left[0].c_str())) << "the old copy stays beside this editor's";
     EXPECT_TRUE(copyHoldsTheModel(OwnRecoveryCopy()));
 
-    pressKey(KEY_Z, KB_CTRL_FLAG);
+    pressMainScreenKey(KEY_Z, KB_CTRL_FLAG);
     EXPECT_TRUE(sameGrid(mapGrid, unedited));
     EXPECT_EQ(ScenarioNumber, 1);
     EXPECT_FALSE(HasUnsavedEdits());
-    pressKey(KEY_Y, KB_CTRL_FLAG);
+    pressMainScreenKey(KEY_Y, KB_CTRL_FLAG);
     EXPECT_TRUE(sameGrid(mapGrid, edited));
 }
 
@@ -478,19 +467,19 @@ TEST_F(RecoveryCopies, RestoredOnAnEditorStartedWithoutAMap)
 
     startEditor(false);
     ASSERT_EQ(mapGrid.width, 0);
-    pressKey(KEY_R, KB_CTRL_FLAG);
+    pressMainScreenKey(KEY_R, KB_CTRL_FLAG);
     EXPECT_EQ(mapGrid.width, 40);
     EXPECT_EQ(mapGrid.height, 30);
     EXPECT_EQ(maxLeft, 40 - 13);
     EXPECT_EQ(ScenarioNumber, 1);
     ViewOrigin = {20, 15};
-    pressKey(KEY_Z, KB_CTRL_FLAG);
+    pressMainScreenKey(KEY_Z, KB_CTRL_FLAG);
     EXPECT_EQ(mapGrid.width, 0);
     EXPECT_EQ(mapGrid.height, 0);
     EXPECT_EQ(maxLeft, 0);  // as start-up left it
     EXPECT_EQ(ViewOrigin.left, 0);
     EXPECT_EQ(ViewOrigin.top, 0);
-    pressKey(KEY_Y, KB_CTRL_FLAG);
+    pressMainScreenKey(KEY_Y, KB_CTRL_FLAG);
     EXPECT_EQ(mapGrid.width, 40);
 }
 
@@ -537,7 +526,7 @@ TEST_F(RecoveryCopies, ACopyThatCannotBeReadIsReportedAndLeftAsItIs)
     startEditor();
     EXPECT_STREQ(StatusText, "A recovery copy is\ndamaged: left as it is\n(see the console)");
     MapGrid before = mapGrid;
-    pressKey(KEY_R, KB_CTRL_FLAG);
+    pressMainScreenKey(KEY_R, KB_CTRL_FLAG);
     EXPECT_TRUE(sameGrid(mapGrid, before));
     EXPECT_EQ(UndoableEditSteps(), 0);
     editVictoryHex();
@@ -563,7 +552,7 @@ TEST_F(RecoveryCopies, ACopyTheReadersRefuseChangesNothing)
     EXPECT_STREQ(StatusText, "Unsaved edits of an\nearlier run were kept:\nCtrl+R restores them");
     MapGrid before = mapGrid;
     UnitTable unitsBefore = unitTable;
-    pressKey(KEY_R, KB_CTRL_FLAG);
+    pressMainScreenKey(KEY_R, KB_CTRL_FLAG);
     EXPECT_STREQ(StatusText, "The recovery copy is\ndamaged: left as it is\n(see the console)");
     EXPECT_TRUE(sameGrid(mapGrid, before));
     EXPECT_TRUE(sameUnits(unitTable, unitsBefore));

@@ -58,18 +58,6 @@ void clickMapWithoutTool()
     MainScreenRound();
 }
 
-// A key taken by the main screen's hook, acted on in the next round.
-RoundResult pressKey(int scancode, int shifts = 0)
-{
-    DIALOG *front = active_dialog;
-    active_dialog = MainDialog;
-    key_shifts = shifts;
-    TakeMainScreenKey(0, &scancode);
-    key_shifts = 0;
-    active_dialog = front;
-    return MainScreenRound();
-}
-
 // One edit step: a victory hex toggled, as the VICT tool does.
 void editVictoryHex()
 {
@@ -134,13 +122,13 @@ TEST_F(UnsavedEdits, WhatLeavesUnsavedEditsAndWhatNone)
     const Case cases[] = {
         {"nothing done", [] {}, false},
         {"an edit", [] { editVictoryHex(); }, true},
-        {"an edit undone", [] { editVictoryHex(); pressKey(KEY_Z, KB_CTRL_FLAG); }, false},
+        {"an edit undone", [] { editVictoryHex(); pressMainScreenKey(KEY_Z, KB_CTRL_FLAG); }, false},
         {"an edit undone and redone",
-         [] { editVictoryHex(); pressKey(KEY_Z, KB_CTRL_FLAG); pressKey(KEY_Y, KB_CTRL_FLAG); }, true},
+         [] { editVictoryHex(); pressMainScreenKey(KEY_Z, KB_CTRL_FLAG); pressMainScreenKey(KEY_Y, KB_CTRL_FLAG); }, true},
         {"an edit, then an edit that takes it back", [] { editVictoryHex(); editVictoryHex(); }, false},
         {"an edit saved", [] { editVictoryHex(); clickButton(ObjSaveButton); }, false},
         {"an edit saved, then undone", [] { editVictoryHex(); clickButton(ObjSaveButton); clickButton(ObjSaveButton);
-             pressKey(KEY_Z, KB_CTRL_FLAG); }, true},
+             pressMainScreenKey(KEY_Z, KB_CTRL_FLAG); }, true},
         {"an edit whose SAVE failed",
          [] { editVictoryHex(); failNextGameFileWrites(1); clickButton(ObjSaveButton); failNextGameFileWrites(0); },
          true},
@@ -155,9 +143,9 @@ TEST_F(UnsavedEdits, WhatLeavesUnsavedEditsAndWhatNone)
              clickButton(ObjScenButton); }, false},
         {"\"Scen #\" changed in SCEN", [] { dialogEffect = changeScenNumber; clickButton(ObjScenButton); }, true},
         {"the tile set laid over the map", [] { tileCount = 40; clickButton(ObjTilesButton); }, false},
-        {"an edit saved with Ctrl+S", [] { editVictoryHex(); pressKey(KEY_S, KB_CTRL_FLAG); }, false},
+        {"an edit saved with Ctrl+S", [] { editVictoryHex(); pressMainScreenKey(KEY_S, KB_CTRL_FLAG); }, false},
         {"a new map", [] { MakeNewMap(20, 16); MainScreenRound(); }, true},
-        {"a new map undone", [] { MakeNewMap(20, 16); pressKey(KEY_Z, KB_CTRL_FLAG); }, false},
+        {"a new map undone", [] { MakeNewMap(20, 16); pressMainScreenKey(KEY_Z, KB_CTRL_FLAG); }, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -176,9 +164,9 @@ TEST_F(UnsavedEdits, TheTitleNamesWhatWasReadOrSaved)
     EXPECT_STREQ(EditorTitle(), "thessedit - scenario 1");
     editVictoryHex();
     EXPECT_STREQ(EditorTitle(), "thessedit - scenario 1 *");
-    pressKey(KEY_Z, KB_CTRL_FLAG);
+    pressMainScreenKey(KEY_Z, KB_CTRL_FLAG);
     EXPECT_STREQ(EditorTitle(), "thessedit - scenario 1");
-    pressKey(KEY_Y, KB_CTRL_FLAG);
+    pressMainScreenKey(KEY_Y, KB_CTRL_FLAG);
     clickButton(ObjSaveButton);
     EXPECT_STREQ(EditorTitle(), "thessedit - scenario 0");  // SAVE writes scenario 0
     ScenarioFilesRead(-1);
@@ -191,7 +179,7 @@ const char ExitQuestion[] = "Unsaved edits!\nEXIT or Esc again quits\nwithout sa
 TEST_F(UnsavedEdits, WithoutUnsavedEditsEveryWayOutEndsAtOnce)
 {
     EXPECT_EQ(clickButton(ObjExitButton) & D_CLOSE, D_CLOSE);
-    EXPECT_EQ(pressKey(KEY_ESC), RoundClose);
+    EXPECT_EQ(pressMainScreenKey(KEY_ESC), RoundClose);
     NoteCloseButton();
     EXPECT_EQ(MainScreenRound(), RoundClose);
     EXPECT_STREQ(StatusText, "start");
@@ -228,12 +216,12 @@ TEST_F(UnsavedEdits, WithUnsavedEditsTheFirstWayOutAsksAndTheNextEnds)
             switch (way) {
             case Exit: ends = clickButton(ObjExitButton) & D_CLOSE; break;
             case KeyOfExit: ends = OperationButtonProc(MSG_KEY, &MainDialog[ObjExitButton], 0) & D_CLOSE; break;
-            case Esc: ends = pressKey(KEY_ESC) == RoundClose; break;
+            case Esc: ends = pressMainScreenKey(KEY_ESC) == RoundClose; break;
             case Close: NoteCloseButton(); ends = MainScreenRound() == RoundClose; break;
             case OtherButton: clickButton(ObjStrButton); clickButton(ObjStrButton); break;
             case MapPress: clickMapWithoutTool(); break;
-            case Undo: pressKey(KEY_Z, KB_CTRL_FLAG); break;
-            case Redo: pressKey(KEY_Y, KB_CTRL_FLAG); break;
+            case Undo: pressMainScreenKey(KEY_Z, KB_CTRL_FLAG); break;
+            case Redo: pressMainScreenKey(KEY_Y, KB_CTRL_FLAG); break;
             }
             bool asking = way == Exit || way == Esc || way == Close || way == KeyOfExit;
             if (--left == 0) {
@@ -254,7 +242,7 @@ TEST_F(UnsavedEdits, AQuestionDroppedGivesTheStatusBoxBack)
 {
     editVictoryHex();
     setStatusText("Victory hexes: 4");
-    pressKey(KEY_ESC);
+    pressMainScreenKey(KEY_ESC);
     EXPECT_STREQ(StatusText, ExitQuestion);
     clickMapWithoutTool();
     EXPECT_STREQ(StatusText, "Victory hexes: 4");
@@ -265,7 +253,7 @@ TEST_F(UnsavedEdits, AQuestionDroppedGivesTheStatusBoxBack)
     NoteMainScreenMouse(MOUSE_FLAG_LEFT_DOWN);
     MainScreenRound();
     EXPECT_STREQ(StatusText, ExitQuestion);
-    EXPECT_EQ(pressKey(KEY_ESC), RoundClose);
+    EXPECT_EQ(pressMainScreenKey(KEY_ESC), RoundClose);
 }
 
 TEST_F(UnsavedEdits, LoadAsksBeforeItReadsOverUnsavedEdits)

@@ -132,12 +132,17 @@ esc
 expect_end "Esc after SAVE"  # saved: one press ends it
 [ -z "$(ls -A "$COPIES"/*/ 2>/dev/null)" ] || fail "a recovery copy outlived the editor's normal end"
 
-start_editor "$WORK/demo" 1
-edit_scenario
-poll "$E2E_BOUND" copy_holds "$WORK/reference" || fail "the recovery copy does not come to hold the edits"
-kill -9 "$EDITOR_PID"
-{ wait "$EDITOR_PID"; } 2>/dev/null
-EDITOR_PID=
+# The same edits, and the editor killed once its recovery copy holds them.
+edit_and_kill() {
+    start_editor "$WORK/demo" 1
+    edit_scenario
+    poll "$E2E_BOUND" copy_holds "$WORK/reference" || fail "the recovery copy does not come to hold the edits"
+    kill -9 "$EDITOR_PID"
+    { wait "$EDITOR_PID"; } 2>/dev/null
+    EDITOR_PID=
+}
+
+edit_and_kill
 start_editor "$WORK/demo" 1
 grep -q "Ctrl+R in the editor restores them" "$WORK/editor.out" || fail "start-up does not report the recovery copy"
 move 300 300
@@ -155,12 +160,7 @@ note "killed after edits, restarted: Ctrl+R and SAVE write what SAVE wrote for t
 
 # A damaged copy: reported at start-up, left as it was.
 rm -f $(saved_files "$WORK/demo")
-start_editor "$WORK/demo" 1
-edit_scenario
-poll "$E2E_BOUND" copy_holds "$WORK/reference" || fail "the recovery copy does not come to hold the edits"
-kill -9 "$EDITOR_PID"
-{ wait "$EDITOR_PID"; } 2>/dev/null
-EDITOR_PID=
+edit_and_kill
 copy=$(ls "$COPIES"/*/recovery-*.copy)
 python3 -c 'import sys; p = sys.argv[1]; d = bytearray(open(p, "rb").read()); d[len(d) // 2] ^= 0x10; open(p, "wb").write(d)' "$copy"
 cp "$copy" "$WORK/damaged"
