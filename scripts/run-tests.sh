@@ -20,5 +20,7 @@ status=0
 ctest --test-dir "$top/build" -j"$jobs" --output-on-failure || status=1
 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$top/build-asan" -j"$jobs" --output-on-failure || status=1
+# The random run's seed, actions and screens, to replay it.
+grep -h '^soak: ' "$top/build-asan/Testing/Temporary/LastTest.log" 2>/dev/null || true
 bash "$top/scripts/run-fuzz.sh" all "${THESS_FUZZ_SECONDS:-30}" || status=1
 exit $status

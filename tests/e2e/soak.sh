@@ -4,10 +4,10 @@
 # main screen (with Shift or Ctrl held now and then) and inside each of the
 # three dialogs and the forms the keys open (Esc only inside a dialog; never
 # EXIT, Enter or Space on the main screen, which would end the editor), with
-# SAVE among them. The editor must never crash, hang or report
-# a sanitizer error. Afterwards it saves once more; the saved scenario 0 must
-# load again at start-up, and saving it again must give the same bytes (the
-# scenario number's digits in the map header aside).
+# SAVE among them. The editor must never crash, hang or report a sanitizer
+# error. Afterwards it saves once more; the saved scenario 0 must load again
+# at start-up, and saving it again must give the same bytes (the scenario
+# number's digits in the map header aside).
 #
 #   bash tests/e2e/soak.sh THESSEDIT THESSDEMO
 #
@@ -269,7 +269,7 @@ open_dialog() {
     for tries in 1 2 3; do
         button "$button"
         screen_state
-        [ "$STATE" = main ] || return 0
+        ! in_dialog || return 0
     done
     soak_fail "three clicks on $button opened no dialog"
 }

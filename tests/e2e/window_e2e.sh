@@ -45,6 +45,16 @@ start_in_window() {
     EDITOR_STATUS=
 }
 
+# What there is on the display when a window does not show: whether the
+# editor and the window manager still run, and the top windows.
+display_state() {
+    local wm=
+    [ -z "${WM_PID:-}" ] || wm="; window manager ${WM_PID} $(kill -0 "$WM_PID" 2>/dev/null && echo runs || echo ended):
+$(cat "$WORK/openbox.log")"
+    echo "editor $(editor_running && echo runs || echo ended)$wm"
+    xwininfo -root -children 2>&1 | sed -n '1,12p'
+}
+
 stop_editor() {
     kill -9 "$EDITOR_PID" 2>/dev/null
     { wait "$EDITOR_PID"; } 2>/dev/null
@@ -52,7 +62,8 @@ stop_editor() {
 }
 
 start_in_window 1
-poll "$E2E_BOUND" window_is 1280x960 || fail "without a window manager the editor's window is ${SIZE:-not shown}, not 1280x960"
+poll "$E2E_BOUND" window_is 1280x960 ||
+    fail "without a window manager the editor's window is ${SIZE:-not shown}, not 1280x960; $(display_state)"
 largest_is 1280x960 || fail "without a window manager a window of $LARGEST covers the display"
 stop_editor
 note "without a window manager: a 1280 x 960 window"
@@ -67,7 +78,8 @@ WM_PID=$!
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
 poll "$E2E_BOUND" wm_running || fail "the window manager did not start: $(cat "$WORK/openbox.log")"
 start_in_window 1
-poll "$E2E_BOUND" window_is 1280x960 || fail "under a window manager the editor's window is ${SIZE:-not shown}, not 1280x960"
+poll "$E2E_BOUND" window_is 1280x960 ||
+    fail "under a window manager the editor's window is ${SIZE:-not shown}, not 1280x960; $(display_state)"
 stop_editor
 kill "$WM_PID" 2>/dev/null
 { wait "$WM_PID"; } 2>/dev/null
