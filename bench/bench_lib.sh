@@ -45,6 +45,8 @@ bench_init() {
     [ -x "$BUILD/$tool" ] || { echo "no $tool in $BUILD (build it first)" >&2; exit 2; }
   done
   BENCH_WORK=$(mktemp -d "${TMPDIR:-/tmp}/thess-bench.XXXXXX")
+  # The editors' recovery copies stay in the scratch folder.
+  export XDG_STATE_HOME=$BENCH_WORK/state
   trap bench_cleanup EXIT
   trap 'exit 130' INT TERM
   BENCH_DATA=$BENCH_WORK/data

@@ -1,17 +1,23 @@
 // Benchmarks of the game files on the largest data set: every reader of
 // start-up, against merely reading the same bytes and touching every decoded
-// pixel once in the same run, and SAVE of the largest scenario and map.
+// pixel once in the same run, SAVE of the largest scenario and map, and the
+// recovery copy: the look at the model after an edit, and its write.
 #include <benchmark/benchmark.h>
 
 #include <allegro.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "bench/bench_support.h"
 #include "files/files.h"
 #include "model/model.h"
+#include "platform/platform.h"
 #include "shell/shell.h"
+#include "tools/tools.h"
 
 namespace {
 
@@ -83,5 +89,64 @@ void BM_SaveAll(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SaveAll)->Unit(benchmark::kMillisecond);
+
+// The largest scenario read as at start-up, with one unsaved edit, and the
+// state folder inside the data set's folder.
+void useLargestWithAnEdit()
+{
+    static bool ready = false;
+    if (ready)
+        return;
+    bench::loadLargestData();
+    char here[4096];
+    if (!getcwd(here, sizeof here))
+        return;
+    setenv("XDG_STATE_HOME", (std::string(here) + "/state").c_str(), 1);
+    ClearEditHistory();
+    ScenarioFilesRead(1);
+    FindRecoveryCopies();
+    BeginEditStep("victory hex");
+    cellAt(3, 3).isVictory ^= 1;
+    EndEditStep();
+    ready = true;
+}
+
+// What the main screen's round adds after an edit: what SAVE would write
+// built and compared with what was read, the title, and the recovery copy
+// encoded and handed to the writing thread (whose writes wait a minute here,
+// so that none runs meanwhile).
+void BM_FollowAnEdit(benchmark::State &state)
+{
+    useLargestWithAnEdit();
+    setBackgroundTiming(60000, 60000);
+    for (auto _ : state) {
+        ClearEditHistory();  // the history moved: the round looks again
+        FollowUnsavedEdits();
+    }
+    state.counters["unsaved"] = HasUnsavedEdits();
+    EndRecovery();
+    setBackgroundTiming(500, 2000);
+}
+BENCHMARK(BM_FollowAnEdit)->Unit(benchmark::kMicrosecond);
+
+// One write of the writing thread: the largest recovery copy into the
+// state folder, through a temporary file synced and renamed over the last.
+void BM_RecoveryCopyWrite(benchmark::State &state)
+{
+    useLargestWithAnEdit();
+    static RecoveryCopy copy;
+    if (!BuildScenarioFiles(copy.files))
+        state.SkipWithError("the largest scenario cannot be saved");
+    static uint8_t bytes[RecoveryCopyCapacity];
+    size_t size = EncodeRecoveryCopy(copy, bytes, sizeof bytes);
+    std::string path = std::string(getenv("XDG_STATE_HOME")) + "/bench.copy";
+    for (auto _ : state) {
+        if (!writeFileReplacing(path.c_str(), bytes, size))
+            state.SkipWithError("the copy could not be written");
+    }
+    state.counters["bytes"] = double(size);
+    removeFile(path.c_str());
+}
+BENCHMARK(BM_RecoveryCopyWrite)->Unit(benchmark::kMillisecond);
 
 }  // namespace

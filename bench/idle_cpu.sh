@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Measures the processor time an idle editor uses: starts thessedit with the
-# largest data set on a virtual X screen, leaves it alone on its main screen
-# and then in each of its three dialogs (UNIT, SCEN, TERR), and prints for
-# each the time all its threads used as a share of one core.
+# largest data set on a virtual X screen, makes one edit (a victory hex), so
+# that there are unsaved edits and a recovery copy, leaves it alone on its
+# main screen and then in each of its three dialogs (UNIT, SCEN, TERR), and
+# prints for each the time all its threads used as a share of one core.
 #   bash bench/idle_cpu.sh BUILD_DIR [SECONDS] [PROGRAM]
 # PROGRAM is thessedit (the default) or thessedit-stockloop, the same editor
 # on the library's own dialog loop. BENCH_SCALE=2 (3, 4) measures the
@@ -47,6 +48,9 @@ measure() {
   echo
 }
 
+bench_click "$display" 612 217   # VICT
+bench_click "$display" 435 254   # hex 9, 3
+bench_click "$display" 612 217   # VICT again
 measure "main screen" 0 53 8
 bench_click "$display" 612 377   # UNIT
 measure "unit picker (UNIT)" 100 470 33

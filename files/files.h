@@ -161,7 +161,14 @@ const char *hexName(int index);
 
 // ---- map files -----------------------------------------------------------
 
-enum { SetHeaderSize = 123 };
+enum {
+    SetHeaderSize = 123,
+    // The largest map files: every plane of a 71 x 54 map.
+    SetFileCapacity = SetHeaderSize + 7 * MaxMapColumns * MaxMapRows,
+    StmFileCapacity = 2 * MaxMapColumns * MaxMapRows,
+};
+
+struct ScenarioFiles;
 
 // The header every saved .set file begins with; its patches persist.
 extern uint8_t SetHeaderTemplate[SetHeaderSize];
@@ -189,6 +196,15 @@ struct SavedBytes {
 };
 SavedBytes buildMapSetBytes();
 SavedBytes buildMapStmBytes();
+// The same bytes put into bytes (SetFileCapacity and StmFileCapacity bytes
+// of room), the template and everything else left as they are; returns
+// their length.
+size_t putMapSetBytes(uint8_t *bytes);
+size_t putMapStmBytes(uint8_t *bytes);
+
+// loadMap on the two map files of a ScenarioFiles, named "Map00.set of
+// SOURCE" in messages.
+int ReadMapBytes(const ScenarioFiles &files, const char *source);
 
 // ---- scenario file --------------------------------------------------------
 
@@ -262,6 +278,13 @@ enum {
     ScenarioUnitOffMap = 44,
 };
 
+// The largest file a save writes: header, count, every deployment hex and
+// the closing entry, the resource block and every unit.
+enum {
+    ScenarioFileCapacity = ScenarioHeaderSize + 2 + 4 * (MaxDeploymentHexes + 1) + ResourceBlockSize +
+                           UnitRecordSize * MaxUnits,
+};
+
 // Reads "Game%03d.scn" for ScenarioNumber.
 int LoadScenario();
 // Puts every unit of the table on its hex, on the air layer for any nonzero
@@ -283,5 +306,57 @@ SavedBytes buildScenarioBytes();
 // Writes "Game%03d.scn"; 0, or 1 with "Save of %s FAILED" in StatusText.
 int SaveScenario(int number);
 void RebuildVictoryHexList();
+// The bytes of buildScenarioBytes put into bytes (ScenarioFileCapacity of
+// room), the live header left as it is; returns their length, 0 when
+// scenarioUnsavableReason() names a reason.
+size_t putScenarioBytes(uint8_t *bytes);
+// LoadScenario on the bytes of a scenario file, named name in messages.
+int ReadScenarioBytes(const uint8_t *bytes, size_t size, const char *name);
 // Writes the 14-byte record of a slot at out.
 void WriteUnitRecord(uint8_t *out, const UnitSlot &slot);
+
+// ---- a scenario as SAVE writes it ------------------------------------------
+
+// The three files SAVE writes, built in memory.
+struct ScenarioFiles {
+    uint8_t scenario[ScenarioFileCapacity];
+    size_t scenarioSize;
+    uint8_t set[SetFileCapacity];
+    size_t setSize;
+    uint8_t stm[StmFileCapacity];
+    size_t stmSize;
+};
+
+// What SAVE would write now; false (and files untouched) when the format
+// cannot hold the scenario, which SAVE then refuses too.
+bool BuildScenarioFiles(ScenarioFiles &files);
+// The same bytes, file by file.
+bool SameScenarioFiles(const ScenarioFiles &a, const ScenarioFiles &b);
+// Replaces the map and the scenario with the ones the files hold, as LOAD's
+// readers do (source names them in messages): 0 or the reader's code.
+// ScenarioNumber is not changed.
+int ReadScenarioFiles(const ScenarioFiles &files, const char *source);
+
+// ---- the recovery copy -------------------------------------------------------
+
+// What the editor keeps outside the game's folder while there are unsaved
+// edits: the three files SAVE would write and what restoring them needs.
+// On disk: a line naming the format with a checksum of everything after
+// it, lines of "key value", an empty line, then the three files' bytes.
+enum { ProcessMarkSize = 96, CopyFolderSize = 512 };
+struct RecoveryCopy {
+    char writer[ProcessMarkSize];  // the process that wrote it, as the platform marks processes
+    char folder[CopyFolderSize];   // the game folder it belongs to, for people to read
+    int64_t writtenAt;             // seconds since 1970
+    int32_t editedScenario;        // the scenario the edits were made on, -1 for none
+    int32_t scenarioNumber;        // ScenarioNumber ("Scen #") as it was
+    ScenarioFiles files;
+};
+enum { RecoveryCopyCapacity = 1024 + CopyFolderSize + ScenarioFileCapacity + SetFileCapacity + StmFileCapacity };
+
+// Writes the copy into out (capacity bytes, RecoveryCopyCapacity suffice);
+// returns its length, 0 when it does not fit.
+size_t EncodeRecoveryCopy(const RecoveryCopy &copy, uint8_t *out, size_t capacity);
+// Reads a copy back; false, with why (whySize bytes) saying what is wrong,
+// when the bytes are not a whole, unchanged copy.
+bool DecodeRecoveryCopy(const uint8_t *bytes, size_t size, RecoveryCopy &copy, char *why, size_t whySize);

@@ -27,9 +27,6 @@ uint8_t SetHeaderTemplate[SetHeaderSize] = {
 };
 
 enum {
-    MaxHexes = MaxMapColumns * MaxMapRows,
-    SetFileCapacity = SetHeaderSize + 7 * MaxHexes,
-    StmFileCapacity = 2 * MaxHexes,
     SetWidthOffset = 101,
     SetHeightOffset = 103,
 };
@@ -72,15 +69,15 @@ static bool planeWord(const PlaneReader &plane, int column, int row, int16_t &va
 
 // Reads the five planes in the game's order; elements past the end of the
 // file leave their fields as they were.
-static void readSetPlanes(size_t size)
+static void readSetPlanes(const uint8_t *bytes, size_t size)
 {
     int width = mapGrid.width, height = mapGrid.height;
     size_t hexes = size_t(width) * height;
-    PlaneReader names = {SetFileBytes, size, SetHeaderSize, width};
-    PlaneReader roads = {SetFileBytes, size, SetHeaderSize + 2 * hexes, width};
-    PlaneReader owners = {SetFileBytes, size, SetHeaderSize + 3 * hexes, width};
-    PlaneReader sides = {SetFileBytes, size, SetHeaderSize + 4 * hexes, width};
-    PlaneReader tiles = {SetFileBytes, size, SetHeaderSize + 5 * hexes, width};
+    PlaneReader names = {bytes, size, SetHeaderSize, width};
+    PlaneReader roads = {bytes, size, SetHeaderSize + 2 * hexes, width};
+    PlaneReader owners = {bytes, size, SetHeaderSize + 3 * hexes, width};
+    PlaneReader sides = {bytes, size, SetHeaderSize + 4 * hexes, width};
+    PlaneReader tiles = {bytes, size, SetHeaderSize + 5 * hexes, width};
     for (int row = 0; row < height; row++)
         for (int column = 0; column < width; column++)
             planeWord(tiles, column, row, cellAt(column, row).tileIndex);
@@ -98,35 +95,26 @@ static void readSetPlanes(size_t size)
             planeByte(roads, column, row, cellAt(column, row).roads);
 }
 
-static void readStm(FILE *file)
+static void readStm(const uint8_t *bytes, size_t size)
 {
-    size_t size = fread(StmFileBytes, 1, sizeof StmFileBytes, file);
-    PlaneReader terrain = {StmFileBytes, size, 0, mapGrid.width};
+    PlaneReader terrain = {bytes, size, 0, mapGrid.width};
     for (int row = 0; row < mapGrid.height; row++)
         for (int column = 0; column < mapGrid.width; column++)
             planeWord(terrain, column, row, cellAt(column, row).terrainType);
 }
 
-// Reads the .set file and, when it fits the grid, replaces the map with it.
-static int loadSet(int number)
+// Takes the .set file's bytes (named name in messages) and, when they fit
+// the grid, replaces the map with them.
+static int readSet(const char *name, const uint8_t *bytes, size_t size)
 {
-    char name[32];
-    mapFileName(name, sizeof name, number, "set");
-    GameFile set(name);
-    if (!set) {
-        setOpenFailure(name);
-        setReaderMessage("Couldn't open map file %s", name);
-        return 20;
-    }
-    size_t size = fread(SetFileBytes, 1, sizeof SetFileBytes, set.file);
     if (size < SetHeightOffset + 2) {
         // Without its dimensions the file says nothing usable about a map.
         setReaderFailure(name, "%zu bytes, too short to hold a map", size);
         setReaderMessage("Map file %s is too short to hold a map", name);
         return 20;
     }
-    int width = (SetFileBytes[SetWidthOffset] | SetFileBytes[SetWidthOffset + 1] << 8) + 1;
-    int height = (SetFileBytes[SetHeightOffset] | SetFileBytes[SetHeightOffset + 1] << 8) + 1;
+    int width = (bytes[SetWidthOffset] | bytes[SetWidthOffset + 1] << 8) + 1;
+    int height = (bytes[SetHeightOffset] | bytes[SetHeightOffset + 1] << 8) + 1;
     if (width > MaxMapColumns || height > MaxMapRows) {
         setReaderFailure(name, "a %d x %d map, more than %d x %d", width, height, int(MaxMapColumns),
                          int(MaxMapRows));
@@ -136,19 +124,26 @@ static int loadSet(int number)
     }
     mapGrid.width = width;
     mapGrid.height = height;
-    readSetPlanes(size);
+    readSetPlanes(bytes, size);
+    resetUnitSlots();
+    SetScrollLimitsOfMap();
     return 0;
 }
 
 int loadMap(int number)
 {
     ReaderMessage[0] = '\0';
-    if (int status = loadSet(number))
-        return status;
-    resetUnitSlots();
-    SetScrollLimitsOfMap();
-
     char name[32];
+    mapFileName(name, sizeof name, number, "set");
+    GameFile set(name);
+    if (!set) {
+        setOpenFailure(name);
+        setReaderMessage("Couldn't open map file %s", name);
+        return 20;
+    }
+    if (int status = readSet(name, SetFileBytes, fread(SetFileBytes, 1, sizeof SetFileBytes, set.file)))
+        return status;
+
     mapFileName(name, sizeof name, number, "stm");
     GameFile stm(name);
     if (!stm) {
@@ -157,7 +152,18 @@ int loadMap(int number)
         printReaderMessage();
         return 25;
     }
-    readStm(stm.file);
+    readStm(StmFileBytes, fread(StmFileBytes, 1, sizeof StmFileBytes, stm.file));
+    return 0;
+}
+
+int ReadMapBytes(const ScenarioFiles &files, const char *source)
+{
+    ReaderMessage[0] = '\0';
+    char name[TextBufferSize];
+    snprintf(name, sizeof name, "Map00.set of %s", source);
+    if (int status = readSet(name, files.set, files.setSize))
+        return status;
+    readStm(files.stm, files.stmSize);
     return 0;
 }
 
@@ -168,50 +174,63 @@ static uint8_t *putWord(uint8_t *out, int16_t value)
     return out + 2;
 }
 
-// Patches the size and the first two digits of ScenarioNumber into the
-// template; they stay there for the next save.
-static void patchSetHeader()
+// The size and the first two digits of ScenarioNumber, as every save
+// patches them into the header it begins with.
+static void patchSetHeader(uint8_t *header)
 {
-    SetHeaderTemplate[SetWidthOffset] = uint8_t((mapGrid.width - 1) & 0xff);
-    SetHeaderTemplate[SetHeightOffset] = uint8_t((mapGrid.height - 1) & 0xff);
+    header[SetWidthOffset] = uint8_t((mapGrid.width - 1) & 0xff);
+    header[SetHeightOffset] = uint8_t((mapGrid.height - 1) & 0xff);
     char digits[16];
     snprintf(digits, sizeof digits, "%02d", ScenarioNumber);
-    SetHeaderTemplate[51] = SetHeaderTemplate[84] = uint8_t(digits[0]);
-    SetHeaderTemplate[52] = SetHeaderTemplate[85] = uint8_t(digits[1]);
+    header[51] = header[84] = uint8_t(digits[0]);
+    header[52] = header[85] = uint8_t(digits[1]);
 }
 
+// Row by row through the grid, whose bounds mapColumns and mapRows keep
+// within its capacity.
+size_t putMapSetBytes(uint8_t *bytes)
+{
+    memcpy(bytes, SetHeaderTemplate, SetHeaderSize);
+    patchSetHeader(bytes);
+    uint8_t *out = bytes + SetHeaderSize;
+    const int columns = mapColumns(), rows = mapRows();
+    const auto &cells = mapGrid.cells;
+    for (int row = 0; row < rows; row++)
+        for (int column = 0; column < columns; column++)
+            out = putWord(out, cells[column][row].nameIndex);
+    for (int row = 0; row < rows; row++)
+        for (int column = 0; column < columns; column++)
+            *out++ = cells[column][row].roads;
+    for (int row = 0; row < rows; row++)
+        for (int column = 0; column < columns; column++)
+            *out++ = cells[column][row].ownerCountry;
+    for (int row = 0; row < rows; row++)
+        for (int column = 0; column < columns; column++)
+            *out++ = cells[column][row].side;
+    for (int row = 0; row < rows; row++)
+        for (int column = 0; column < columns; column++)
+            out = putWord(out, cells[column][row].tileIndex);
+    return size_t(out - bytes);
+}
+
+size_t putMapStmBytes(uint8_t *bytes)
+{
+    uint8_t *out = bytes;
+    const int columns = mapColumns(), rows = mapRows();
+    for (int row = 0; row < rows; row++)
+        for (int column = 0; column < columns; column++)
+            out = putWord(out, mapGrid.cells[column][row].terrainType);
+    return size_t(out - bytes);
+}
+
+// The patches stay in the template for the next save.
 SavedBytes buildMapSetBytes()
 {
-    patchSetHeader();
-    memcpy(SetFileBytes, SetHeaderTemplate, SetHeaderSize);
-    uint8_t *out = SetFileBytes + SetHeaderSize;
-    int columns = mapColumns(), rows = mapRows();
-    for (int row = 0; row < rows; row++)
-        for (int column = 0; column < columns; column++)
-            out = putWord(out, cellAt(column, row).nameIndex);
-    for (int row = 0; row < rows; row++)
-        for (int column = 0; column < columns; column++)
-            *out++ = cellAt(column, row).roads;
-    for (int row = 0; row < rows; row++)
-        for (int column = 0; column < columns; column++)
-            *out++ = cellAt(column, row).ownerCountry;
-    for (int row = 0; row < rows; row++)
-        for (int column = 0; column < columns; column++)
-            *out++ = cellAt(column, row).side;
-    for (int row = 0; row < rows; row++)
-        for (int column = 0; column < columns; column++)
-            out = putWord(out, cellAt(column, row).tileIndex);
-    return {SetFileBytes, size_t(out - SetFileBytes)};
+    patchSetHeader(SetHeaderTemplate);
+    return {SetFileBytes, putMapSetBytes(SetFileBytes)};
 }
 
-SavedBytes buildMapStmBytes()
-{
-    uint8_t *out = StmFileBytes;
-    for (int row = 0; row < mapRows(); row++)
-        for (int column = 0; column < mapColumns(); column++)
-            out = putWord(out, cellAt(column, row).terrainType);
-    return {StmFileBytes, size_t(out - StmFileBytes)};
-}
+SavedBytes buildMapStmBytes() { return {StmFileBytes, putMapStmBytes(StmFileBytes)}; }
 
 int saveMapSet(int number)
 {

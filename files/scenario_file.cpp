@@ -16,10 +16,6 @@ VictoryHex VictoryHexList[MaxVictoryHexes];
 enum {
     DeploymentEntries = HeaderDeploymentCount + 2,  // offset of the first entry
     EntrySize = 4,
-    // The largest file a save writes: header, count, every deployment hex
-    // and the closing entry, the resource block and every unit.
-    ScenarioFileCapacity = DeploymentEntries + EntrySize * (MaxDeploymentHexes + 1) + ResourceBlockSize +
-                           UnitRecordSize * MaxUnits,
 };
 
 static uint8_t ScenarioFileBytes[ScenarioFileCapacity];
@@ -112,19 +108,10 @@ static void readDeploymentList(int entries)
     }
 }
 
-int LoadScenario()
+// Reads the size bytes of the file image in ScenarioImage, named name in
+// messages.
+static int readScenarioImage(const char *name, size_t size)
 {
-    ReaderMessage[0] = '\0';
-    char name[32];
-    scenarioFileName(name, sizeof name, ScenarioNumber);
-    GameFile scenario(name);
-    if (!scenario) {
-        setOpenFailure(name);
-        setReaderMessage("Couldn't open scenario file\n");
-        printReaderMessage();
-        return ScenarioMissing;
-    }
-    size_t size = fread(ScenarioImage, 1, sizeof ScenarioImage, scenario.file);
     scenarioFileSize = size;
     if (size >= ScenarioImageSize) {
         setReaderFailure(name, "%d bytes or more, more than a scenario file may hold", int(ScenarioImageSize));
@@ -161,24 +148,53 @@ int LoadScenario()
     return 0;
 }
 
+
+int LoadScenario()
+{
+    ReaderMessage[0] = '\0';
+    char name[32];
+    scenarioFileName(name, sizeof name, ScenarioNumber);
+    GameFile scenario(name);
+    if (!scenario) {
+        setOpenFailure(name);
+        setReaderMessage("Couldn't open scenario file\n");
+        printReaderMessage();
+        return ScenarioMissing;
+    }
+    return readScenarioImage(name, fread(ScenarioImage, 1, sizeof ScenarioImage, scenario.file));
+}
+
+int ReadScenarioBytes(const uint8_t *bytes, size_t size, const char *name)
+{
+    ReaderMessage[0] = '\0';
+    // As from a file: the image takes what fits, a size that does not fit
+    // is refused.
+    memcpy(ScenarioImage, bytes, size < sizeof ScenarioImage ? size : sizeof ScenarioImage);
+    return readScenarioImage(name, size);
+}
+
 // ---- saving ----------------------------------------------------------------
 
-void RebuildVictoryHexList()
+// The first 20 victory hexes of the map, column by column; the rest of the
+// list empty (-1, -1).
+static void collectVictoryHexes(VictoryHex *list)
 {
-    for (VictoryHex &entry : VictoryHexList)
-        entry.x = entry.y = -1;
+    for (int i = 0; i < MaxVictoryHexes; i++)
+        list[i].x = list[i].y = -1;
     int filled = 0;
     for (int column = 0; column < mapColumns(); column++)
         for (int row = 0; row < mapRows() && filled < MaxVictoryHexes; row++) {
             const HexCell &cell = cellAt(column, row);
             if (!cell.isVictory)
                 continue;
-            VictoryHexList[filled].x = int16_t(column);
-            VictoryHexList[filled].y = int16_t(row);
-            VictoryHexList[filled].owner = cell.ownerCountry;
+            list[filled].x = int16_t(column);
+            list[filled].y = int16_t(row);
+            list[filled].owner = cell.ownerCountry;
             filled++;
         }
 }
+
+void RebuildVictoryHexList() { collectVictoryHexes(VictoryHexList); }
 
 void WriteUnitRecord(uint8_t *out, const UnitSlot &slot)
 {
@@ -206,17 +222,17 @@ const char *scenarioUnsavableReason()
     return nullptr;
 }
 
-// Steps that change the live header: the unit counts and the victory list.
-static void updateHeader()
+// The parts of the header that follow from the map and the units: the unit
+// counts and the victory list.
+static void putDerivedHeader(uint8_t *header)
 {
-    ScenarioImage[HeaderCoreUnitCount] = uint8_t(CountCoreUnits());
-    ScenarioImage[HeaderAuxUnitCount] = uint8_t(CountAuxUnits());
-    ScenarioImage[HeaderAlliedUnitCount] = uint8_t(CountAlliedUnits());
-    RebuildVictoryHexList();
-    for (int i = 0; i < MaxVictoryHexes; i++) {
-        uint8_t *entry = ScenarioImage + HeaderVictoryHexes + 4 * i;
-        putWord(putWord(entry, VictoryHexList[i].x), VictoryHexList[i].y);
-    }
+    header[HeaderCoreUnitCount] = uint8_t(CountCoreUnits());
+    header[HeaderAuxUnitCount] = uint8_t(CountAuxUnits());
+    header[HeaderAlliedUnitCount] = uint8_t(CountAlliedUnits());
+    VictoryHex list[MaxVictoryHexes];
+    collectVictoryHexes(list);
+    for (int i = 0; i < MaxVictoryHexes; i++)
+        putWord(putWord(header + HeaderVictoryHexes + 4 * i, list[i].x), list[i].y);
 }
 
 // Deployment entries row by row, then the closing entry.
@@ -250,17 +266,29 @@ static uint8_t *putUnits(uint8_t *out)
     return out;
 }
 
-SavedBytes buildScenarioBytes()
+size_t putScenarioBytes(uint8_t *bytes)
 {
     // The buffer holds what the format can hold, and no more.
     if (scenarioUnsavableReason())
-        return {nullptr, 0};
-    updateHeader();
-    memcpy(ScenarioFileBytes, ScenarioImage, ScenarioHeaderSize);
-    uint8_t *out = putDeploymentList(ScenarioFileBytes + ScenarioHeaderSize);
+        return 0;
+    memcpy(bytes, ScenarioImage, ScenarioHeaderSize);
+    putDerivedHeader(bytes);
+    uint8_t *out = putDeploymentList(bytes + ScenarioHeaderSize);
     memcpy(out, ResourceBlock, ResourceBlockSize);
     out = putUnits(out + ResourceBlockSize);
-    return {ScenarioFileBytes, size_t(out - ScenarioFileBytes)};
+    return size_t(out - bytes);
+}
+
+// The live header is brought up to date too: the scenario dialog and the
+// victory list show what was saved.
+SavedBytes buildScenarioBytes()
+{
+    size_t size = putScenarioBytes(ScenarioFileBytes);
+    if (size == 0)
+        return {nullptr, 0};
+    memcpy(ScenarioImage, ScenarioFileBytes, ScenarioHeaderSize);
+    RebuildVictoryHexList();
+    return {ScenarioFileBytes, size};
 }
 
 int SaveScenario(int number)
@@ -278,4 +306,40 @@ int SaveScenario(int number)
     }
     setStatusText("%s Saved", name);
     return 0;
+}
+
+// ---- a scenario as SAVE writes it ------------------------------------------
+
+bool BuildScenarioFiles(ScenarioFiles &files)
+{
+    size_t scenarioSize = putScenarioBytes(files.scenario);
+    if (scenarioSize == 0)
+        return false;
+    files.scenarioSize = scenarioSize;
+    files.setSize = putMapSetBytes(files.set);
+    files.stmSize = putMapStmBytes(files.stm);
+    return true;
+}
+
+static bool sameBytes(const uint8_t *a, size_t aSize, const uint8_t *b, size_t bSize)
+{
+    return aSize == bSize && memcmp(a, b, aSize) == 0;
+}
+
+bool SameScenarioFiles(const ScenarioFiles &a, const ScenarioFiles &b)
+{
+    return sameBytes(a.scenario, a.scenarioSize, b.scenario, b.scenarioSize) &&
+           sameBytes(a.set, a.setSize, b.set, b.setSize) && sameBytes(a.stm, a.stmSize, b.stm, b.stmSize);
+}
+
+// As LOAD reads: the grid cleared first, then the map and the scenario on
+// it.
+int ReadScenarioFiles(const ScenarioFiles &files, const char *source)
+{
+    clearGrid();
+    if (int status = ReadMapBytes(files, source))
+        return status;
+    char name[TextBufferSize];
+    snprintf(name, sizeof name, "Game000.scn of %s", source);
+    return ReadScenarioBytes(files.scenario, files.scenarioSize, name);
 }

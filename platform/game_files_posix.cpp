@@ -436,3 +436,35 @@ bool writeGameFileGroup(const GameFileBytes *files, int count)
     }
     return true;
 }
+
+bool writeFileReplacing(const char *path, const uint8_t *data, size_t size)
+{
+    if (!path || !*path)
+        return false;
+    char folder[PATH_MAX];
+    const char *slash = strrchr(path, '/');
+    if (!slash)
+        snprintf(folder, sizeof folder, ".");
+    else
+        snprintf(folder, sizeof folder, "%.*s", slash == path ? 1 : int(slash - path), path);
+    char temporary[PATH_MAX + 16];
+    int length = snprintf(temporary, sizeof temporary, "%s.XXXXXX", path);
+    if (length < 0 || size_t(length) >= sizeof temporary)
+        return false;
+    int fd = mkstemp(temporary);
+    if (fd < 0)
+        return false;
+    // The file stays private, as mkstemp makes it (and the process's umask,
+    // which a save on another thread may be reading, is not touched).
+    bool ok = writeAll(fd, data, size) && fsync(fd) == 0;
+    if (close(fd) != 0)
+        ok = false;
+    if (ok)
+        ok = rename(temporary, path) == 0;
+    if (!ok) {
+        unlink(temporary);
+        return false;
+    }
+    syncFolder(folder);
+    return true;
+}

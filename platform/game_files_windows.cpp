@@ -357,3 +357,29 @@ bool writeGameFileGroup(const GameFileBytes *files, int count)
     }
     return true;
 }
+
+bool writeFileReplacing(const char *path, const uint8_t *data, size_t size)
+{
+    // Its own names and handles only: a save may run on another thread.
+    if (!path || !*path)
+        return false;
+    char temporary[MAX_PATH + 32];
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (unsigned attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; attempt++) {
+        snprintf(temporary, sizeof temporary, "%s.%lu.%lu.%u.tmp", path, GetCurrentProcessId(),
+                 GetCurrentThreadId(), attempt);
+        file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+            return false;
+    }
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    bool ok = writeAll(file, data, size) && FlushFileBuffers(file);
+    if (!CloseHandle(file))
+        ok = false;
+    if (ok)
+        ok = MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (!ok)
+        DeleteFileA(temporary);
+    return ok;
+}

@@ -2,8 +2,9 @@
 // library: game files opened by name without regard to letter case, saves
 // that replace a file only once the new one is wholly written, and a dialog
 // loop that sleeps while nothing happens and shows every change at once,
-// the screen shown enlarged by a whole factor on large displays, and the
-// console of start-up.
+// the screen shown enlarged by a whole factor on large displays, the user's
+// state folder, files written in the background, and the console of
+// start-up.
 //
 // Each system has its side of this header in files of its own: *_posix.cpp
 // and *_x11.cpp on Linux, *_windows.cpp on Windows (the build compiles only
@@ -73,6 +74,13 @@ const char *fileFailureReason();
 // Tests only: make count writes fail, after skip more have gone well, once
 // the new bytes were partly written (count 0 turns it off).
 void failNextGameFileWrites(int count, int skip = 0);
+
+// Writes size bytes as the file at path (in any folder), through a
+// temporary file beside it that replaces it only once it is wholly written
+// and on disk, as writeGameFile does. The file is private to the user. It
+// touches no state of the process (no umask, no failure text, no test
+// failures), so a thread of its own may call it while a save runs.
+bool writeFileReplacing(const char *path, const uint8_t *data, size_t size);
 
 // What the runner of a dialog does besides the dialog manager's updates,
 // once before each of them: RoundIdle when it found nothing to do, RoundBusy
@@ -150,6 +158,65 @@ bool ChangedArea(BITMAP *now, BITMAP *shown, ScreenArea &area);
 void EnlargeArea(BITMAP *source, BITMAP *target, int factor, const ScreenArea &area);
 // A copy of an 8-bit sprite enlarged factor times (the sprite itself at factor 1).
 BITMAP *EnlargedSprite(BITMAP *sprite, int factor);
+
+// ---- the user's state folder ---------------------------------------------------
+
+// The folder the editor keeps its state in, made when missing:
+// $XDG_STATE_HOME/thessedit (an absolute XDG_STATE_HOME only), else
+// ~/.local/state/thessedit; on Windows %LOCALAPPDATA%\thessedit. False when
+// there is none or it cannot be made.
+bool programStateFolder(char *out, size_t size);
+
+// The folder in it that belongs to the current folder (one per game
+// folder: its last part and a checksum of its whole name), made when
+// missing; gameFolder gets the current folder's absolute name.
+bool gameFolderState(char *out, size_t size, char *gameFolder, size_t gameFolderSize);
+
+// A text (one line) naming this process so that no other process has the
+// same one, later ones with the same number and those after a restart of
+// the machine included.
+void thisProcessMark(char *out, size_t size);
+// Whether the process of that mark runs still; a mark of no known form
+// names none.
+bool processRuns(const char *mark);
+
+// Plain files by their path (no letter-case matching).
+struct FileName {
+    char text[256];
+};
+// The names in folder that begin with prefix and end with suffix, at most
+// capacity of them; returns how many.
+int listFolder(const char *folder, const char *prefix, const char *suffix, FileName *names, int capacity);
+// Reads the file into bytes (capacity of room); returns its length, one
+// more than capacity for a longer file, -1 when it cannot be read.
+long readWholeFile(const char *path, uint8_t *bytes, size_t capacity);
+bool fileExists(const char *path);
+// Renames from to to, never over a file that exists.
+bool moveFile(const char *from, const char *to);
+// True when the file is gone (also when there was none).
+bool removeFile(const char *path);
+
+// ---- files written in the background ---------------------------------------------
+
+// A thread of its own writes, moves and removes files in the order asked
+// for, and sleeps while nothing waits. A write waits until quietMs after the
+// last time its file was asked for, at most spacingMs after the first, and
+// never sooner than spacingMs after the write before it; asked for again
+// while it waits, it takes the newer bytes. Writes go through
+// writeFileReplacing. The defaults: 500 ms and 2000 ms.
+void setBackgroundTiming(int quietMs, int spacingMs);
+void writeInBackground(const char *path, const uint8_t *data, size_t size);
+// A move never replaces a file.
+void moveInBackground(const char *from, const char *to);
+// A write of that file still waiting is dropped. With onlyAfterGoodWrite
+// the file stays when the write before the removal failed.
+void removeInBackground(const char *path, bool onlyAfterGoodWrite);
+// Does everything waiting at once and returns when it is done.
+void flushBackgroundFiles();
+// The same, then the thread ends (the next request starts it again).
+void stopBackgroundFiles();
+// How many writes failed so far.
+int failedBackgroundWrites();
 
 // ---- the console of start-up --------------------------------------------------
 

@@ -6,7 +6,8 @@
 // itself would take (Esc closes, the arrows move the focus) reach the
 // editor this way too, and so does the mouse wheel, through the mouse
 // hook. The round also ends a press on the map, and the edit step of its
-// click or drag, once the mouse buttons are up again.
+// click or drag, once the mouse buttons are up again, and lets the title and
+// the recovery copy follow the model.
 #include "shell/shell.h"
 
 #include <atomic>
@@ -99,14 +100,26 @@ static RoundResult newMapKey() { NewMapFromForm(); return RoundBusy; }
 static RoundResult mapSizeKey() { MapSizeFromForm(); return RoundBusy; }
 static RoundResult redoKey() { RedoLastEdit(); return RoundBusy; }
 
-static RoundResult closeKey()
+static RoundResult restoreKey()
 {
-    // With a selection, Esc only lets it go.
-    if (ClearSelection())
-        return RoundBusy;
-    return RoundClose;
+    endTilePicking();
+    RestoreRecoveryCopy();
+    return RoundBusy;
 }
 
+// As EXIT: with unsaved edits the first time only asks.
+static RoundResult endEditor() { return MayEndEditor() ? RoundClose : RoundBusy; }
+
+// With a selection, Esc only lets it go (another action than the one a
+// question about unsaved edits waits for); else it is EXIT.
+static RoundResult closeKey()
+{
+    if (ClearSelection()) {
+        DropUnsavedQuestion();
+        return RoundBusy;
+    }
+    return endEditor();
+}
 static RoundResult brushKey1() { SetBrushSize(1); return RoundBusy; }
 static RoundResult brushKey2() { SetBrushSize(2); return RoundBusy; }
 static RoundResult brushKey3() { SetBrushSize(3); return RoundBusy; }
@@ -189,8 +202,9 @@ const KeyHelp MainScreenKeyHelp[] = {
     {"Delete", "remove the units of the selection"},
     {"Ctrl+S", "SAVE (scenario 0)"},
     {"Ctrl+Shift+S", "save under another scenario number"},
+    {"Ctrl+R", "restore what a crashed run left unsaved"},
     {"F1", "this list of keys"},
-    {"Esc", "clear the selection, or end the editor (EXIT)"},
+    {"Esc", "clear the selection, or end as EXIT does"},
 };
 const int MainScreenKeyHelpCount = int(sizeof MainScreenKeyHelp / sizeof MainScreenKeyHelp[0]);
 
@@ -223,6 +237,7 @@ const KeyBinding Bindings[] = {
     {KEY_S, Ctrl, saveKey},
     {KEY_S, Ctrl | Shift, saveAsKey},
     {KEY_F1, 0, keysDialogKey},
+    {KEY_R, Ctrl, restoreKey},
     {KEY_ESC, 0, closeKey},
     {KEY_1, 0, brushKey1},
     {KEY_2, 0, brushKey2},
@@ -308,13 +323,19 @@ void ForgetMainScreenKeys() { queueHead.store(queueTail.load()); }
 
 // ---- the round ------------------------------------------------------------
 
+// Every key but Esc, and every wheel notch, is another action than the one
+// a question about unsaved edits waits for; the window's close button is
+// EXIT itself.
 RoundResult MainScreenRound()
 {
     if (!gui_mouse_b())
         EndMapPress();
+    NoticeOtherPresses();
     RoundResult result = RoundIdle;
     QueuedInput input;
     while (result != RoundClose && nextQueuedInput(input)) {
+        if (!input.binding || input.binding->act != closeKey)
+            DropUnsavedQuestion();
         if (input.binding) {
             result = input.binding->act();
         } else {
@@ -322,5 +343,8 @@ RoundResult MainScreenRound()
             result = RoundBusy;
         }
     }
+    if (result != RoundClose && CloseButtonPressed())
+        result = endEditor();
+    FollowUnsavedEdits();
     return result;
 }

@@ -27,8 +27,9 @@ static const int EndingOrder[] = {
 
 // ---- LOAD ----------------------------------------------------------------
 
-// Everything LOAD may change, kept so that a failed load leaves the editor
-// exactly as it was before the click, unsaved work included.
+// Everything LOAD (or a restore of the recovery copy) may change, kept so
+// that a failed read leaves the editor exactly as it was before, unsaved
+// work included.
 struct LoadSnapshot {
     MapGrid grid;
     UnitTable units;
@@ -41,7 +42,7 @@ struct LoadSnapshot {
 };
 static LoadSnapshot beforeLoad;
 
-static void keepStateBeforeLoad()
+void KeepModelBeforeRead()
 {
     beforeLoad.grid = mapGrid;
     beforeLoad.units = unitTable;
@@ -53,7 +54,7 @@ static void keepStateBeforeLoad()
     beforeLoad.view = ViewOrigin;
 }
 
-static void restoreStateBeforeLoad()
+void PutModelBackAfterRead()
 {
     mapGrid = beforeLoad.grid;
     unitTable = beforeLoad.units;
@@ -100,12 +101,16 @@ static int readMapAndScenario()
     return status;
 }
 
-static void loadOperation(DIALOG *button)
+// With unsaved edits the first click only asks (LOAD stays unselected, so
+// the next click on it reads).
+static bool loadOperation(DIALOG *button)
 {
-    keepStateBeforeLoad();
+    if (!MayLoadScenario())
+        return false;
+    KeepModelBeforeRead();
     int status = readMapAndScenario();
     if (status)
-        restoreStateBeforeLoad();
+        PutModelBackAfterRead();
     if (MapBuffer)
         clear_to_color(MapBuffer, MapBackgroundColour);
     DrawMap();
@@ -116,9 +121,12 @@ static void loadOperation(DIALOG *button)
         ClearEditHistory();  // the steps belong to the scenario that was replaced
         Selection.active = false;  // and the selection to its map
         NoteScenarioFilesOfThisRun(ScenarioNumber);
+        ScenarioFilesRead(ScenarioNumber);
+        KeepRecoveryCopiesAside();
         setStatusText("Scenario %d Loaded\nPick an Operation", ScenarioNumber);
     }
     RedrawMainScreen();
+    return true;
 }
 
 // ---- SAVE ----------------------------------------------------------------
@@ -175,7 +183,8 @@ bool WouldReplaceOtherFiles(int number)
 // A failed scenario file keeps the writer's own message; a failed map file
 // is named on the line after the scenario's. Without a map there is nothing
 // to save: a header and an empty map would replace a scenario that loads
-// with one that cannot.
+// with one that cannot. Only when all three files are written are the edits
+// saved.
 bool SaveScenarioAs(int number)
 {
     if (mapColumns() == 0 || mapRows() == 0) {
@@ -189,6 +198,8 @@ bool SaveScenarioAs(int number)
     bool saved = scenarioSaved && stmSaved && setSaved;
     if (scenarioSaved || stmSaved || setSaved)
         NoteScenarioFilesOfThisRun(number);
+    if (saved)
+        ScenarioFilesWritten(number);
     if (saved && number == 0) {
         setStatusText("Scenario Saved\nPick an Operation");
     } else if (saved) {
@@ -287,8 +298,11 @@ static void scenarioOperation()
     RedrawMainScreen();
 }
 
+static void waitForRelease();
+
 // Starts the operation of a button; false when the click must not go on
-// to the stock button (UNIT and SCEN, whose dialog ran meanwhile).
+// to the stock button (UNIT and SCEN, whose dialog ran meanwhile, and a
+// LOAD that asked first).
 static bool startOperation(int object, DIALOG *button)
 {
     switch (object) {
@@ -306,7 +320,12 @@ static bool startOperation(int object, DIALOG *button)
     case ObjPlaceButton: placeOperation(); break;
     case ObjUnitButton: unitOperation(); return false;
     case ObjScenButton: scenarioOperation(); return false;
-    case ObjLoadButton: loadOperation(button); break;
+    case ObjLoadButton:
+        if (!loadOperation(button)) {
+            waitForRelease();  // the question stays; a held press must not answer it
+            return false;
+        }
+        break;
     case ObjSaveButton: saveOperation(button); break;
     default: break;  // EXIT: the stock button closes the main screen
     }
@@ -368,10 +387,25 @@ static int operationObject(const DIALOG *d)
     return -1;
 }
 
+// EXIT closes the main screen when the stock button says so (let go over
+// it, or Enter or Space while it has the focus), unless unsaved edits would
+// be lost: then the status box asks first.
+static int guardedExit(DIALOG *button, int result)
+{
+    if (!(result & D_CLOSE) || MayEndEditor())
+        return result;
+    // The stock button has let go of its pressed look without drawing it.
+    object_message(button, MSG_DRAW, 0);
+    return result & ~D_CLOSE;
+}
+
 int OperationButtonProc(int msg, DIALOG *d, int c)
 {
-    if (msg != MSG_CLICK)
-        return d_button_proc(msg, d, c);
+    int object = operationObject(d);
+    if (msg != MSG_CLICK) {
+        int result = d_button_proc(msg, d, c);
+        return object == ObjExitButton ? guardedExit(d, result) : result;
+    }
     // A drag that began on the map and ended here is over.
     EndEditStep();
     // A marking mode whose button was let go elsewhere ends here too; its
@@ -380,12 +414,15 @@ int OperationButtonProc(int msg, DIALOG *d, int c)
     EditMode = ModeNone;
     EndTilePicking();
     int active = selectedOperationButton();
+    // Only EXIT or LOAD pressed again answer the question they asked.
+    if (active >= 0 || (object != ObjExitButton && object != ObjLoadButton))
+        DropUnsavedQuestion();
     if (active >= 0)
         return endOperation(active, endedMode);
     if (modeShowsOutlines(endedMode))
         removeOutlines();
-    int object = operationObject(d);
     if (object >= 0 && !startOperation(object, d))
         return D_O_K;
-    return d_button_proc(msg, d, c);
+    int result = d_button_proc(msg, d, c);
+    return object == ObjExitButton ? guardedExit(d, result) : result;
 }

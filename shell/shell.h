@@ -7,6 +7,8 @@
 #include "platform/platform.h"  // RoundResult
 #include "view/view.h"          // MainDialog and its object numbers
 
+struct ScenarioFiles;
+
 extern PALETTE EditorPalette;
 extern BITMAP *CursorSprite;
 extern BITMAP *ArrowBitmaps[4];  // left, right, up, down
@@ -50,7 +52,7 @@ int OperationButtonProc(int msg, DIALOG *d, int c);
 
 // What SAVE does, under any number: the scenario file and both map files,
 // the result in the status box (redrawn). Without a map nothing is written.
-// True when all three files were written.
+// True when all three files were written; then the edits count as saved.
 bool SaveScenarioAs(int number);
 
 // Save as (Ctrl+Shift+S): the form asks for the number, 0 to 99 ("Scen #"
@@ -65,6 +67,71 @@ void NoteScenarioFilesOfThisRun(int number);
 // Whether saving under number would replace files this run did not read or
 // write.
 bool WouldReplaceOtherFiles(int number);
+
+// Everything LOAD or a restore of the recovery copy may change, kept before
+// the read and put back when it fails.
+void KeepModelBeforeRead();
+void PutModelBackAfterRead();
+
+// ---- unsaved edits -----------------------------------------------------------
+
+// What the files read or written last hold. Start-up and LOAD call
+// ScenarioFilesRead once they have read a scenario (number -1: start-up
+// read none), every save path calls ScenarioFilesWritten once all three
+// files are written; from then on the model as it is has no unsaved edits,
+// and the title names that number.
+void ScenarioFilesRead(int number);
+void ScenarioFilesWritten(int number);
+// Whether the model differs from what those files hold: what SAVE would
+// write now is compared with it, so undoing back to it leaves none. Before
+// start-up's read there are none.
+bool HasUnsavedEdits();
+
+// The question before unsaved edits are lost. EXIT, Esc and the window's
+// close button ask MayEndEditor, LOAD asks MayLoadScenario (which does not
+// count a changed scenario number, since LOAD keeps it): true when they may
+// go on, because nothing would be lost or because the same question was
+// asked just before with nothing else done since; otherwise the status box
+// asks, and the answer is false.
+bool MayEndEditor();
+bool MayLoadScenario();
+// Any other action: the question asked is off, and the status box shows
+// what it showed before it.
+void DropUnsavedQuestion();
+// The mouse hook (mouse_callback): counts the presses of the buttons.
+void NoteMainScreenMouse(int flags);
+// The window's close button (set_close_button_callback), and whether it
+// was pressed since the last look.
+void NoteCloseButton();
+bool CloseButtonPressed();
+// The round's part: a press seen since the last round that was not on the
+// button which answers the question drops it.
+void NoticeOtherPresses();
+// The round's part too: when the model may have changed (the edit history
+// moved, files were read or written), the title and the recovery copy
+// follow it.
+void FollowUnsavedEdits();
+// "thessedit - scenario 12", with " *" while there are unsaved edits.
+const char *EditorTitle();
+
+// ---- the recovery copy --------------------------------------------------------
+
+// Start-up, once the data files are read: finds the recovery copies that
+// editors which are gone left for this folder, and reports them on the
+// console and in the status box.
+void FindRecoveryCopies();
+// While there are unsaved edits the copy holds files (nullptr: the model
+// cannot be saved, the last copy stays); without, it is removed.
+void RecoveryCopyFollows(bool unsavedEdits, const ScenarioFiles *files, int editedScenario);
+// LOAD: the copies found at start-up are not offered again.
+void KeepRecoveryCopiesAside();
+// Ctrl+R: the newest copy found at start-up replaces the model, as one edit
+// step.
+void RestoreRecoveryCopy();
+// The editor ends normally: its copy goes, and the writing thread ends.
+void EndRecovery();
+// Where this editor keeps its copy (tests).
+const char *OwnRecoveryCopy();
 
 // The keys of the main screen. TakeMainScreenKey is the keyboard's
 // character hook (keyboard_ucallback), installed at start-up: while the main

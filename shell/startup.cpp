@@ -1,6 +1,7 @@
 // Start-up: the command line, then every data file in the fixed order while
-// the screen is still in text mode (ReadDataFiles), then the window, palette,
-// pointer and shared bitmaps, and the main screen until EXIT or Esc.
+// the screen is still in text mode (ReadDataFiles), a recovery copy left
+// behind, then the window, palette, pointer and shared bitmaps, and the main
+// screen until EXIT or Esc (asked twice while there are unsaved edits).
 #include "shell/shell.h"
 
 #include <cstdio>
@@ -96,6 +97,14 @@ static int answerArguments(const EditorArguments &arguments)
 
 // ---- the screen ----------------------------------------------------------
 
+// The mouse hook: the wheel's notches for the main screen, and every press,
+// which may be an answer to a question about unsaved edits.
+static void takeMouse(int flags)
+{
+    TakeMainScreenWheel(flags);
+    NoteMainScreenMouse(flags);
+}
+
 // Steps 7 to 11: library, screen (a window, enlarged on a large display,
 // unless the whole display is asked for), palette, timer, mouse, pointer.
 static int openScreen(bool fullscreen)
@@ -116,7 +125,8 @@ static int openScreen(bool fullscreen)
     install_timer();
     if (install_mouse() < 0)
         return 8;
-    mouse_callback = TakeMainScreenWheel;
+    mouse_callback = takeMouse;
+    set_close_button_callback(NoteCloseButton);
     if (!UseScaledScreen(scale))
         return 1;  // no memory for the enlarged screen: as good as no graphics mode
     show_mouse(screen);
@@ -157,9 +167,13 @@ int RunEditor(int argc, char **argv)
         fflush(stdout);
         return status;
     }
+    ScenarioFilesRead(arguments.scenario ? ScenarioNumber : -1);
+    FindRecoveryCopies();
     if (int status = openScreen(arguments.fullscreen))
         return status;
     makeMainScreenBitmaps();
+    FollowUnsavedEdits();  // the title, before the first picture
     RunMainDialog(MainDialog, -1);
+    EndRecovery();
     return 0;
 }

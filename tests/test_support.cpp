@@ -3,6 +3,7 @@
 
 #include "demo/demo.h"
 #include "model/model.h"
+#include "shell/shell.h"
 
 #include <allegro.h>
 #include <cerrno>
@@ -167,4 +168,15 @@ std::string runAsNobody(const std::function<std::string()> &check)
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return "the child did not end normally: " + result;
     return result;
+}
+
+RoundResult pressMainScreenKey(int scancode, int shifts)
+{
+    DIALOG *front = active_dialog;
+    active_dialog = MainDialog;
+    key_shifts = shifts;
+    TakeMainScreenKey(0, &scancode);
+    key_shifts = 0;
+    active_dialog = front;
+    return MainScreenRound();
 }

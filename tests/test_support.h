@@ -1,10 +1,13 @@
 // Helpers shared by the unit tests: Allegro without a display, a scratch
-// folder to work in, and files written from bytes.
+// folder to work in, files written from bytes, and keys pressed on the main
+// screen.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/platform.h"  // RoundResult
 
 struct BITMAP;
 struct DIALOG;
@@ -54,3 +57,8 @@ bool sliderShows(const DIALOG &slider, int range, int value);
 // may make files in any folder and write any file); returns the text check
 // returned, empty when all went well, or why the child could not run it.
 std::string runAsNobody(const std::function<std::string()> &check);
+
+// A key typed with these modifiers while the main screen is in front, taken
+// by the keyboard hook and acted on in the main screen's round, whose
+// answer it returns (no mouse button may be held: the round reads them).
+RoundResult pressMainScreenKey(int scancode, int shifts = 0);

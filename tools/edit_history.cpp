@@ -87,6 +87,7 @@ StepStart stepStart;
 bool stepOpen;
 EditStep openStep;  // name and hexes of the open step
 int lastNotedColumn, lastNotedRow;
+unsigned historyChanges;  // every kept step, undo, redo and clearing
 
 SmallState smallStateNow()
 {
@@ -322,6 +323,7 @@ void EndEditStep()
     step.after = now;
     recordChanges(step);
     keptSteps++;
+    historyChanges++;
 }
 
 bool EditStepOpen() { return stepOpen; }
@@ -336,6 +338,7 @@ bool UndoEditStep()
     undoneSteps++;
     const EditStep &step = keptStep(keptSteps - undoneSteps);
     applyStep(step, true);
+    historyChanges++;
     showStep("Undone", step);
     return true;
 }
@@ -350,6 +353,7 @@ bool RedoEditStep()
     const EditStep &step = keptStep(keptSteps - undoneSteps);
     undoneSteps--;
     applyStep(step, false);
+    historyChanges++;
     showStep("Redone", step);
     return true;
 }
@@ -358,7 +362,10 @@ void ClearEditHistory()
 {
     stepOpen = false;
     oldestStep = keptSteps = undoneSteps = 0;
+    historyChanges++;
 }
+
+unsigned EditHistoryChanges() { return historyChanges; }
 
 int UndoableEditSteps() { return keptSteps - undoneSteps; }
 int RedoableEditSteps() { return undoneSteps; }

@@ -181,8 +181,8 @@ enum { KeptEditSteps = 100 };
 
 // A step opens before the first change of a click, a drag or a dialog and
 // closes when it is over; it is kept only when it changed something (the
-// map, the units, the scenario header and resources, the scenario number,
-// the brush or the unit to place). Opening while a step is open does nothing.
+// map and its size, the units, the scenario header and resources, the
+// scenario number, the brush or the unit to place). Opening while a step is open does nothing.
 void BeginEditStep(const char *name);
 // The hex a tool was applied to within the open step (named in messages).
 void NoteEditStepHex(int column, int row);
@@ -198,3 +198,7 @@ bool RedoEditStep();
 void ClearEditHistory();
 int UndoableEditSteps();
 int RedoableEditSteps();
+// Counts every change of the model the history made or saw: each step
+// kept, undone or redone, and each clearing. What follows the model (the
+// title, the recovery copy) looks again when it moved.
+unsigned EditHistoryChanges();

@@ -151,6 +151,8 @@ e2e_init() {
     command -v ss >/dev/null || { echo "the end-to-end tests need ss (Debian package iproute2)" >&2; exit 2; }
     [ -z "${E2E_WINE:-}" ] || use_wine "$1"
     WORK=$(mktemp -d "${TMPDIR:-/tmp}/thess-e2e.XXXXXX")
+    # The editors' recovery copies stay in the scratch folder.
+    export XDG_STATE_HOME=$WORK/state
     trap e2e_cleanup EXIT
     trap 'exit 130' INT TERM
 }

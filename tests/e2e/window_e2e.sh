@@ -22,10 +22,11 @@ note "--help, --version and wrong arguments"
 
 start_xvfb 1600x1200
 
-# The width x height of the editor's own window (empty while none shows).
+# The width x height of the editor's own window (empty while none shows),
+# found by its title ("thessedit - scenario 1").
 window_size() {
     local id
-    id=$(xdotool search --onlyvisible --name '^thessedit$' 2>/dev/null | head -n 1)
+    id=$(xdotool search --onlyvisible --name '^thessedit( - |$)' 2>/dev/null | head -n 1)
     [ -n "$id" ] && xwininfo -id "$id" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'
 }
 

@@ -1,0 +1,584 @@
+// The recovery copy: its file format and what a damaged or hostile copy
+// does to the reader, the user's state folder and the marks of processes,
+// the files written in the background, and the editor's copy kept while
+// there are unsaved edits, found after a crash, restored by Ctrl+R, kept
+// aside, and never destroyed when it cannot be read.
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "demo/demo.h"
+#include "files/files.h"
+#include "model/model.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "tests/test_support.h"
+#include "tools/tools.h"
+#include "view/view.h"
+
+namespace {
+
+// A process that ended long ago: no process has a number this high.
+const char GoneWriter[] = "pid 2000000000";
+
+RecoveryCopy sampleCopy;  // large: kept out of the stack
+
+const RecoveryCopy &smallCopy()
+{
+    RecoveryCopy &copy = sampleCopy;
+    copy = RecoveryCopy{};
+    snprintf(copy.writer, sizeof copy.writer, "%s", GoneWriter);
+    snprintf(copy.folder, sizeof copy.folder, "/games/data\nwith a line break");
+    copy.writtenAt = 1700000000;
+    copy.editedScenario = 12;
+    copy.scenarioNumber = -3;
+    const uint8_t scenario[] = {1, 2, 3}, set[] = {4, 5}, stm[] = {6};
+    memcpy(copy.files.scenario, scenario, sizeof scenario);
+    copy.files.scenarioSize = sizeof scenario;
+    memcpy(copy.files.set, set, sizeof set);
+    copy.files.setSize = sizeof set;
+    memcpy(copy.files.stm, stm, sizeof stm);
+    copy.files.stmSize = sizeof stm;
+    return copy;
+}
+
+std::vector<uint8_t> encoded(const RecoveryCopy &copy)
+{
+    std::vector<uint8_t> bytes(RecoveryCopyCapacity);
+    bytes.resize(EncodeRecoveryCopy(copy, bytes.data(), bytes.size()));
+    return bytes;
+}
+
+RecoveryCopy decodedCopy;
+std::string decodeFailure(const std::vector<uint8_t> &bytes)
+{
+    char why[128] = "";
+    return DecodeRecoveryCopy(bytes.data(), bytes.size(), decodedCopy, why, sizeof why) ? "" : why;
+}
+
+// The body after the first line with its checksum made right again, as a
+// writer that meant it would have written it.
+std::vector<uint8_t> withBody(const std::string &body)
+{
+    // FNV-1a over little-endian 64-bit words, then the last bytes.
+    uint64_t hash = 0xcbf29ce484222325ull;
+    size_t i = 0;
+    for (; i + 8 <= body.size(); i += 8) {
+        uint64_t word = 0;
+        for (int b = 0; b < 8; b++)
+            word |= uint64_t(uint8_t(body[i + b])) << (8 * b);
+        hash = (hash ^ word) * 0x100000001b3ull;
+    }
+    for (; i < body.size(); i++)
+        hash = (hash ^ uint8_t(body[i])) * 0x100000001b3ull;
+    char first[64];
+    snprintf(first, sizeof first, "thessedit recovery copy 1 %016llx\n", static_cast<unsigned long long>(hash));
+    std::string whole = first + body;
+    return std::vector<uint8_t>(whole.begin(), whole.end());
+}
+
+TEST(RecoveryCopyFile, ReadsBackWhatWasWritten)
+{
+    std::vector<uint8_t> bytes = encoded(smallCopy());
+    ASSERT_FALSE(bytes.empty());
+    ASSERT_EQ(decodeFailure(bytes), "");
+    const RecoveryCopy &copy = decodedCopy;
+    EXPECT_STREQ(copy.writer, GoneWriter);
+    EXPECT_STREQ(copy.folder, "/games/data?with a line break");
+    EXPECT_EQ(copy.writtenAt, 1700000000);
+    EXPECT_EQ(copy.editedScenario, 12);
+    EXPECT_EQ(copy.scenarioNumber, -3);
+    EXPECT_EQ(std::vector<uint8_t>(copy.files.scenario, copy.files.scenario + copy.files.scenarioSize),
+              (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(std::vector<uint8_t>(copy.files.set, copy.files.set + copy.files.setSize), (std::vector<uint8_t>{4, 5}));
+    EXPECT_EQ(std::vector<uint8_t>(copy.files.stm, copy.files.stm + copy.files.stmSize), std::vector<uint8_t>{6});
+    std::vector<uint8_t> room(bytes.size() - 1);
+    EXPECT_EQ(EncodeRecoveryCopy(smallCopy(), room.data(), room.size()), 0u) << "a copy that does not fit";
+}
+
+TEST(RecoveryCopyFile, EveryCutAndEveryChangedByteIsRefused)
+{
+    const std::vector<uint8_t> whole = encoded(smallCopy());
+    for (size_t length = 0; length < whole.size(); length++)
+        EXPECT_NE(decodeFailure(std::vector<uint8_t>(whole.begin(), whole.begin() + long(length))), "") << length;
+    for (size_t at = 0; at < whole.size(); at++)
+        for (uint8_t flip : {0x01, 0x80}) {
+            std::vector<uint8_t> changed = whole;
+            changed[at] ^= flip;
+            EXPECT_NE(decodeFailure(changed), "") << "byte " << at;
+        }
+}
+
+TEST(RecoveryCopyFile, AHeaderThatLiesIsRefusedWhateverItsChecksum)
+{
+    const std::string good = "writer pid 1\nfolder /x\nwritten 5\nscenario 1\nnumber 1\n";
+    struct Case {
+        const char *what;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"a scenario file longer than any", good + "Game000.scn 999999\nMap00.set 0\nMap00.stm 0\n\n"},
+        {"a negative size", good + "Game000.scn -1\nMap00.set 0\nMap00.stm 0\n\n"},
+        {"files shorter than said", good + "Game000.scn 3\nMap00.set 0\nMap00.stm 0\n\nab"},
+        {"files longer than said", good + "Game000.scn 1\nMap00.set 0\nMap00.stm 0\n\nab"},
+        {"a number that is none", "writer pid 1\nfolder /x\nwritten soon\nscenario 1\nnumber 1\n"
+                                  "Game000.scn 0\nMap00.set 0\nMap00.stm 0\n\n"},
+        {"a scenario beyond 32 bits", "writer pid 1\nfolder /x\nwritten 5\nscenario 99999999999\nnumber 1\n"
+                                      "Game000.scn 0\nMap00.set 0\nMap00.stm 0\n\n"},
+        {"a line missing", "writer pid 1\nwritten 5\nscenario 1\nnumber 1\nGame000.scn 0\nMap00.set 0\n"
+                           "Map00.stm 0\n\n"},
+        {"no empty line", good + "Game000.scn 0\nMap00.set 0\nMap00.stm 0\n"},
+        {"a writer too long", "writer " + std::string(200, 'w') + "\nfolder /x\nwritten 5\nscenario 1\nnumber 1\n"
+                              "Game000.scn 0\nMap00.set 0\nMap00.stm 0\n\n"},
+    };
+    for (const Case &c : cases)
+        EXPECT_NE(decodeFailure(withBody(c.body)), "") << c.what;
+    EXPECT_EQ(decodeFailure(withBody(good + "Game000.scn 1\nMap00.set 0\nMap00.stm 1\n\nab")), "");
+}
+
+// ---- the state folder and processes ---------------------------------------------
+
+TEST(StateFolder, XdgStateHomeWhenAbsoluteElseTheHomeFolder)
+{
+    ScratchFolder folder;
+    std::string home = folder.path + "/home", state = folder.path + "/xdg";
+    struct Case {
+        const char *xdg;
+        const char *home;
+        std::string expected;  // "" for none
+    };
+    const Case cases[] = {
+        {state.c_str(), home.c_str(), state + "/thessedit"},
+        {"relative/state", home.c_str(), home + "/.local/state/thessedit"},
+        {"", home.c_str(), home + "/.local/state/thessedit"},
+        {nullptr, home.c_str(), home + "/.local/state/thessedit"},
+        {nullptr, nullptr, ""},
+    };
+    std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expected);
+        c.xdg ? setenv("XDG_STATE_HOME", c.xdg, 1) : unsetenv("XDG_STATE_HOME");
+        c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+        char found[4096] = "";
+        EXPECT_EQ(programStateFolder(found, sizeof found), !c.expected.empty());
+        EXPECT_EQ(std::string(found), c.expected);
+        struct stat info;
+        if (!c.expected.empty()) {
+            ASSERT_EQ(stat(found, &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0700u);
+        }
+    }
+    setenv("HOME", oldHome.c_str(), 1);
+    unsetenv("XDG_STATE_HOME");
+}
+
+TEST(StateFolder, OneFolderPerGameFolder)
+{
+    ScratchFolder folder;
+    setenv("XDG_STATE_HOME", (folder.path + "/state").c_str(), 1);
+    mkdir("game one", 0700);
+    mkdir("other", 0700);
+    mkdir("other/game one", 0700);
+    std::string names[2];
+    for (int i = 0; i < 2; i++) {
+        ASSERT_EQ(chdir(i == 0 ? "game one" : "other/game one"), 0);
+        char state[4096], game[4096];
+        ASSERT_TRUE(gameFolderState(state, sizeof state, game, sizeof game));
+        EXPECT_EQ(std::string(game), folder.path + (i == 0 ? "/game one" : "/other/game one"));
+        names[i] = state;
+        ASSERT_EQ(chdir(folder.path.c_str()), 0);
+    }
+    std::string prefix = folder.path + "/state/thessedit/game_one-";
+    for (const std::string &name : names) {
+        EXPECT_EQ(name.substr(0, prefix.size()), prefix);
+        EXPECT_EQ(name.size(), prefix.size() + 16);
+    }
+    EXPECT_NE(names[0], names[1]) << "two folders of the same name share a state folder";
+    unsetenv("XDG_STATE_HOME");
+}
+
+TEST(ProcessMarks, ThisProcessRunsAndOneThatEndedDoesNot)
+{
+    char mark[ProcessMarkSize];
+    thisProcessMark(mark, sizeof mark);
+    EXPECT_EQ(strchr(mark, '\n'), nullptr);
+    EXPECT_TRUE(processRuns(mark)) << mark;
+
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        char childMark[ProcessMarkSize];
+        thisProcessMark(childMark, sizeof childMark);
+        ssize_t written = write(pipeEnds[1], childMark, strlen(childMark) + 1);
+        _exit(written > 0 ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    char childMark[ProcessMarkSize] = "";
+    ASSERT_GT(read(pipeEnds[0], childMark, sizeof childMark), 0);
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_STRNE(childMark, mark);
+    EXPECT_FALSE(processRuns(childMark)) << childMark;
+    EXPECT_FALSE(processRuns(GoneWriter));
+    EXPECT_FALSE(processRuns("windows 12 34"));
+    EXPECT_FALSE(processRuns(""));
+}
+
+// ---- files written in the background ---------------------------------------------
+
+std::string textOf(const std::string &path)
+{
+    std::vector<uint8_t> bytes = readBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void ask(const std::string &path, const std::string &text)
+{
+    writeInBackground(path.c_str(), reinterpret_cast<const uint8_t *>(text.data()), text.size());
+}
+
+TEST(BackgroundFiles, DoneInTheOrderAskedAndAWaitingWriteTakesNewerBytes)
+{
+    ScratchFolder folder;
+    // Writes wait a minute: what reaches the disk here comes from the flush.
+    setBackgroundTiming(60000, 60000);
+    ask("a", "first");
+    ask("a", "second");
+    EXPECT_FALSE(fileExists("a")) << "a write did not wait";
+    moveInBackground("a", "b");
+    ask("a", "third");
+    flushBackgroundFiles();
+    EXPECT_EQ(textOf("b"), "second");
+    EXPECT_EQ(textOf("a"), "third");
+
+    ask("a", "fourth");
+    removeInBackground("a", false);  // the waiting write is dropped
+    ask("c", "x");
+    moveInBackground("c", "b");      // never over a file that exists
+    flushBackgroundFiles();
+    EXPECT_FALSE(fileExists("a"));
+    EXPECT_EQ(textOf("b"), "second");
+    EXPECT_EQ(textOf("c"), "x");
+
+    // A removal that depends on a write stays when the write failed.
+    ask("no such folder/d", "y");
+    removeInBackground("c", true);
+    flushBackgroundFiles();
+    EXPECT_TRUE(fileExists("c"));
+    int failed = failedBackgroundWrites();
+    EXPECT_GE(failed, 1);
+    ask("e", "z");
+    removeInBackground("c", true);
+    stopBackgroundFiles();
+    EXPECT_FALSE(fileExists("c"));
+    EXPECT_EQ(failedBackgroundWrites(), failed);
+    setBackgroundTiming(500, 2000);
+}
+
+// ---- the editor's copy ----------------------------------------------------------------
+
+int noButtons() { return 0; }
+
+void editVictoryHex(int column = 2, int row = 3)
+{
+    BeginEditStep("victory hex");
+    cellAt(column, row).isVictory ^= 1;
+    EndEditStep();
+    MainScreenRound();
+}
+
+// What a Done of the scenario dialog stores: a setting and "Scen #".
+void dialogLikeChange()
+{
+    BeginEditStep("scenario settings");
+    ScenarioImage[HeaderTurns] = uint8_t(ScenarioImage[HeaderTurns] + 3);
+    ScenarioNumber = 5;
+    EndEditStep();
+    MainScreenRound();
+}
+
+ScenarioFiles builtFiles;
+
+class RecoveryCopies : public ::testing::Test {
+protected:
+    MemoryScreen display;
+    ScratchFolder folder;
+    int (*stockMouseB)() = nullptr;
+    std::string stateFolder;
+
+    void SetUp() override
+    {
+        setenv("XDG_STATE_HOME", (folder.path + "/state").c_str(), 1);
+        ASSERT_TRUE(demo::writeDemoData(folder.path));
+        ASSERT_EQ(loadEquipment(), 0);
+        stockMouseB = gui_mouse_b;
+        gui_mouse_b = noButtons;
+        ForgetMainScreenKeys();
+        char state[4096], game[4096];
+        ASSERT_TRUE(gameFolderState(state, sizeof state, game, sizeof game));
+        stateFolder = state;
+    }
+    void TearDown() override
+    {
+        EndRecovery();
+        ClearEditHistory();
+        gui_mouse_b = stockMouseB;
+        unsetenv("XDG_STATE_HOME");
+    }
+    // Start-up on scenario 1 (or on none).
+    static void startEditor(bool withScenario = true)
+    {
+        ScenarioNumber = withScenario ? 1 : 0;
+        clearGrid();
+        mapGrid.width = mapGrid.height = 0;
+        unitTable = UnitTable{};
+        SetScrollLimits(0, 0);
+        if (withScenario) {
+            ASSERT_EQ(loadMap(1), 0);
+            ASSERT_EQ(LoadScenario(), 0);
+        }
+        ClearEditHistory();
+        ScenarioFilesRead(withScenario ? 1 : -1);
+        setStatusText("start");
+        FindRecoveryCopies();
+        MainScreenRound();
+    }
+    // The editor is killed: its copy stays, written by a process that is gone.
+    void killEditor()
+    {
+        flushBackgroundFiles();
+        std::string own = OwnRecoveryCopy();
+        std::vector<uint8_t> bytes = readBytes(own);
+        char why[128];
+        ASSERT_TRUE(DecodeRecoveryCopy(bytes.data(), bytes.size(), decodedCopy, why, sizeof why)) << why;
+        snprintf(decodedCopy.writer, sizeof decodedCopy.writer, "%s", GoneWriter);
+        ASSERT_TRUE(writeBytes(own, encoded(decodedCopy)));
+        stopBackgroundFiles();
+        ClearEditHistory();
+    }
+    std::vector<std::string> copiesNamed(const char *prefix) const
+    {
+        FileName names[8];
+        int count = listFolder(stateFolder.c_str(), prefix, ".copy", names, 8);
+        std::vector<std::string> paths;
+        for (int i = 0; i < count; i++)
+            paths.push_back(stateFolder + "/" + names[i].text);
+        return paths;
+    }
+};
+
+bool copyHoldsTheModel(const std::string &path)
+{
+    std::vector<uint8_t> bytes = readBytes(path);
+    char why[128];
+    if (!DecodeRecoveryCopy(bytes.data(), bytes.size(), decodedCopy, why, sizeof why) ||
+        !BuildScenarioFiles(builtFiles))
+        return false;
+    return SameScenarioFiles(decodedCopy.files, builtFiles) && decodedCopy.scenarioNumber == ScenarioNumber;
+}
+
+TEST_F(RecoveryCopies, KeptWhileThereAreUnsavedEditsAndGoneWithout)
+{
+    startEditor();
+    flushBackgroundFiles();
+    std::string own = OwnRecoveryCopy();
+    EXPECT_FALSE(fileExists(own.c_str())) << "a copy without unsaved edits";
+    editVictoryHex();
+    flushBackgroundFiles();
+    EXPECT_TRUE(copyHoldsTheModel(own));
+    pressMainScreenKey(KEY_Z, KB_CTRL_FLAG);
+    flushBackgroundFiles();
+    EXPECT_FALSE(fileExists(own.c_str())) << "undone back, the copy stays";
+    pressMainScreenKey(KEY_Y, KB_CTRL_FLAG);
+    flushBackgroundFiles();
+    EXPECT_TRUE(copyHoldsTheModel(own));
+    ASSERT_TRUE(SaveScenarioAs(0));
+    MainScreenRound();
+    flushBackgroundFiles();
+    EXPECT_FALSE(fileExists(own.c_str())) << "saved, the copy stays";
+    editVictoryHex();
+    EndRecovery();
+    EXPECT_FALSE(fileExists(own.c_str())) << "a normal end leaves the copy";
+    EXPECT_TRUE(copiesNamed("").empty());
+}
+
+TEST_F(RecoveryCopies, ACopyThatCannotBeWrittenIsSaidOnce)
+{
+    startEditor();
+    ASSERT_EQ(mkdir(OwnRecoveryCopy(), 0700), 0);  // no file can replace a folder
+    testing::internal::CaptureStdout();
+    editVictoryHex(2, 3);
+    flushBackgroundFiles();
+    editVictoryHex(4, 4);
+    flushBackgroundFiles();
+    editVictoryHex(6, 6);
+    std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(said, std::string("The recovery copy could not be written to ") + OwnRecoveryCopy() +
+                        ": unsaved edits may not be kept.\n");
+    rmdir(OwnRecoveryCopy());
+}
+
+TEST_F(RecoveryCopies, ACopyLeftBehindIsRestoredAsOneStep)
+{
+    startEditor();
+    editVictoryHex(2, 3);
+    dialogLikeChange();
+    MapGrid edited = mapGrid;
+    killEditor();
+
+    startEditor();
+    EXPECT_STREQ(StatusText, "Unsaved edits of an\nearlier run were kept:\nCtrl+R restores them");
+    std::vector<std::string> left = copiesNamed("recovery-");
+    ASSERT_EQ(left.size(), 1u);
+    MapGrid unedited = mapGrid;
+    pressMainScreenKey(KEY_R, KB_CTRL_FLAG);
+    EXPECT_STREQ(StatusText, "Recovery copy restored\nCtrl+Z takes it back");
+    EXPECT_TRUE(sameGrid(mapGrid, edited));
+    EXPECT_EQ(ScenarioNumber, 5);
+    EXPECT_TRUE(HasUnsavedEdits());
+    EXPECT_EQ(UndoableEditSteps(), 1);
+    flushBackgroundFiles();
+    EXPECT_FALSE(fileExists(left[0].c_str())) << "the old copy stays beside this editor's";
+    EXPECT_TRUE(copyHoldsTheModel(OwnRecoveryCopy()));
+
+    pressMainScreenKey(KEY_Z, KB_CTRL_FLAG);
+    EXPECT_TRUE(sameGrid(mapGrid, unedited));
+    EXPECT_EQ(ScenarioNumber, 1);
+    EXPECT_FALSE(HasUnsavedEdits());
+    pressMainScreenKey(KEY_Y, KB_CTRL_FLAG);
+    EXPECT_TRUE(sameGrid(mapGrid, edited));
+}
+
+TEST_F(RecoveryCopies, RestoredOnAnEditorStartedWithoutAMap)
+{
+    startEditor();
+    editVictoryHex();
+    killEditor();
+
+    startEditor(false);
+    ASSERT_EQ(mapGrid.width, 0);
+    pressMainScreenKey(KEY_R, KB_CTRL_FLAG);
+    EXPECT_EQ(mapGrid.width, 40);
+    EXPECT_EQ(mapGrid.height, 30);
+    EXPECT_EQ(maxLeft, 40 - 13);
+    EXPECT_EQ(ScenarioNumber, 1);
+    ViewOrigin = {20, 15};
+    pressMainScreenKey(KEY_Z, KB_CTRL_FLAG);
+    EXPECT_EQ(mapGrid.width, 0);
+    EXPECT_EQ(mapGrid.height, 0);
+    EXPECT_EQ(maxLeft, 0);  // as start-up left it
+    EXPECT_EQ(ViewOrigin.left, 0);
+    EXPECT_EQ(ViewOrigin.top, 0);
+    pressMainScreenKey(KEY_Y, KB_CTRL_FLAG);
+    EXPECT_EQ(mapGrid.width, 40);
+}
+
+TEST_F(RecoveryCopies, AnEditOrLoadKeepsTheOldCopyAside)
+{
+    for (bool byLoad : {false, true}) {
+        SCOPED_TRACE(byLoad ? "LOAD" : "an edit");
+        startEditor();
+        editVictoryHex();
+        killEditor();
+        std::string left = copiesNamed("recovery-").at(0);
+        std::vector<uint8_t> bytes = readBytes(left);
+
+        startEditor();
+        if (byLoad) {
+            ScenarioFilesRead(1);  // as LOAD does once it has read
+            KeepRecoveryCopiesAside();
+        } else {
+            editVictoryHex(4, 4);
+        }
+        flushBackgroundFiles();
+        EXPECT_FALSE(fileExists(left.c_str()));
+        std::vector<std::string> kept = copiesNamed("kept-");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(readBytes(kept[0]), bytes);
+        EndRecovery();
+        startEditor();
+        EXPECT_STREQ(StatusText, "start") << "a copy kept aside is offered again";
+        removeFile(kept[0].c_str());
+        EndRecovery();
+    }
+}
+
+TEST_F(RecoveryCopies, ACopyThatCannotBeReadIsReportedAndLeftAsItIs)
+{
+    startEditor();
+    editVictoryHex();
+    killEditor();
+    std::string left = copiesNamed("recovery-").at(0);
+    std::vector<uint8_t> damaged = readBytes(left);
+    damaged[damaged.size() / 2] ^= 0x10;
+    ASSERT_TRUE(writeBytes(left, damaged));
+
+    startEditor();
+    EXPECT_STREQ(StatusText, "A recovery copy is\ndamaged: left as it is\n(see the console)");
+    MapGrid before = mapGrid;
+    pressMainScreenKey(KEY_R, KB_CTRL_FLAG);
+    EXPECT_TRUE(sameGrid(mapGrid, before));
+    EXPECT_EQ(UndoableEditSteps(), 0);
+    editVictoryHex();
+    ScenarioFilesRead(1);
+    KeepRecoveryCopiesAside();
+    EndRecovery();
+    EXPECT_EQ(readBytes(left), damaged);
+    EXPECT_TRUE(copiesNamed("kept-").empty());
+}
+
+// A copy whose checksum is right but whose scenario the reader refuses
+// changes nothing and stays.
+TEST_F(RecoveryCopies, ACopyTheReadersRefuseChangesNothing)
+{
+    RecoveryCopy &copy = sampleCopy;
+    copy = smallCopy();
+    startEditor();
+    ASSERT_TRUE(BuildScenarioFiles(copy.files));
+    copy.files.scenario[HeaderCoreUnitCount] = 200;  // records the file does not hold
+    std::string path = stateFolder + "/recovery-77.copy";
+    ASSERT_TRUE(writeBytes(path, encoded(copy)));
+    startEditor();
+    EXPECT_STREQ(StatusText, "Unsaved edits of an\nearlier run were kept:\nCtrl+R restores them");
+    MapGrid before = mapGrid;
+    UnitTable unitsBefore = unitTable;
+    pressMainScreenKey(KEY_R, KB_CTRL_FLAG);
+    EXPECT_STREQ(StatusText, "The recovery copy is\ndamaged: left as it is\n(see the console)");
+    EXPECT_TRUE(sameGrid(mapGrid, before));
+    EXPECT_TRUE(sameUnits(unitTable, unitsBefore));
+    EXPECT_EQ(ScenarioNumber, 1);
+    EXPECT_EQ(UndoableEditSteps(), 0);
+    EndRecovery();
+    EXPECT_TRUE(fileExists(path.c_str()));
+}
+
+TEST_F(RecoveryCopies, AnotherRunningEditorsCopyIsLeftToIt)
+{
+    startEditor();
+    editVictoryHex();
+    flushBackgroundFiles();
+    // This process stands for the other editor: its copy has a live writer.
+    std::string other = stateFolder + "/recovery-other.copy";
+    ASSERT_EQ(rename(OwnRecoveryCopy(), other.c_str()), 0);
+    std::vector<uint8_t> bytes = readBytes(other);
+    EndRecovery();
+    ClearEditHistory();
+
+    startEditor();
+    EXPECT_STREQ(StatusText, "start");
+    editVictoryHex(5, 5);
+    EndRecovery();
+    EXPECT_EQ(readBytes(other), bytes);
+}
+
+}  // namespace
