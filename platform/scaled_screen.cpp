@@ -1,11 +1,12 @@
 // The editor's 640 x 480 screen shown enlarged by a whole factor.
 //
 // At factor 1 on Linux nothing here is in the way: the widgets draw on the
-// real screen, as always. At a larger factor (and on Windows at any) the real screen is 640s x 480s and
-// the widgets draw on a 640 x 480 memory bitmap instead (gui_set_screen);
-// the dialog loop calls ShowEditorScreen, which finds what changed since the
-// last call by comparing with a copy of what was shown, enlarges only that
-// (every pixel an s x s block) and puts it on the real screen. The library
+// real screen, as always. At a larger factor the real screen is 640s x 480s,
+// and there (and on Windows at factor 1 too) the widgets draw on a 640 x 480
+// memory bitmap instead (gui_set_screen); the dialog loop calls
+// ShowEditorScreen, which finds what changed since the last call by
+// comparing with a copy of what was shown, enlarges only that (every pixel
+// an s x s block) and puts it on the real screen. The library
 // draws its pointer on the real screen, so the pointer is an enlarged copy
 // of the editor's, and the widgets see the pointer through gui_mouse_x and
 // gui_mouse_y divided by the factor.
