@@ -4,11 +4,26 @@
 #   source bench/bench_lib.sh; bench_init BUILD_DIR
 # With BENCH_SCALE=S (1 to 4) the screens are 640S x 480S and thessedit
 # runs enlarged S times (THESSEDIT_SCALE); positions stay the editor's own.
+# With BENCH_WINE=WINDOWS_BUILD the editors are that build's .exe programs
+# run with wine (in WINEPREFIX), each in the middle of a 1024 x 768 screen.
 
 BENCH_TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BENCH_PIDS=()
 BENCH_SERVERS=()
 BENCH_SCALE=${BENCH_SCALE:-1}
+# Where the window's top-left corner is on its screen.
+BENCH_LEFT=0
+BENCH_TOP_EDGE=0
+
+# bench_use_wine WINDOWS_BUILD: the editors started from here on are that
+# build's, under wine, each window in the middle of a 1024 x 768 screen.
+bench_use_wine() {
+  BENCH_WINE=$(cd "$1" && pwd)
+  BENCH_LEFT=192
+  BENCH_TOP_EDGE=144
+}
+BENCH_WINE=${BENCH_WINE:-}
+[ -z "$BENCH_WINE" ] || bench_use_wine "$BENCH_WINE"
 
 bench_cleanup() {
   local pid
@@ -45,7 +60,9 @@ bench_init() {
 bench_display() {
   local pid n= tell scale=${1:-$BENCH_SCALE}
   tell=$(mktemp "$BENCH_WORK/display.XXXXXX")
-  Xvfb -displayfd 3 -screen 0 $((640 * scale))x$((480 * scale))x24 -nolisten tcp 3>"$tell" >/dev/null 2>&1 &
+  local size=$((640 * scale))x$((480 * scale))
+  [ -z "$BENCH_WINE" ] || size=1024x768
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$tell" >/dev/null 2>&1 &
   pid=$!
   BENCH_SERVERS+=("$pid")
   for _ in $(seq 200); do
@@ -66,21 +83,38 @@ bench_display() {
 # (BENCH_SCALE by default), waits for its main screen and sets
 # EDITOR_STARTED to its process id.
 bench_editor() {
-  (cd "$BENCH_DATA" && DISPLAY=$1 THESSEDIT_SCALE=${3:-$BENCH_SCALE} exec "$BUILD/$2" 1) >/dev/null 2>&1 &
+  local program=("$BUILD/$2")
+  [ -z "$BENCH_WINE" ] || program=(wine "$BENCH_WINE/$2.exe")
+  (cd "$BENCH_DATA" && DISPLAY=$1 THESSEDIT_SCALE=${3:-$BENCH_SCALE} exec "${program[@]}" 1) >/dev/null 2>&1 &
   EDITOR_STARTED=$!
   BENCH_PIDS+=("$EDITOR_STARTED")
-  "$BUILD/latency_probe" --wait "$1" || { echo "$2 showed no main screen on $1" >&2; exit 1; }
+  "$BUILD/latency_probe" --wait "$(bench_window "$1")" || { echo "$2 showed no main screen on $1" >&2; exit 1; }
+}
+
+# bench_window DISPLAY: the display as latency_probe names it, with the
+# window's corner when it is not at (0, 0).
+bench_window() {
+  if [ -n "$BENCH_WINE" ]; then echo "$1+$BENCH_LEFT+$BENCH_TOP_EDGE"; else echo "$1"; fi
+}
+
+# bench_at X Y: the screen position of the editor's pixel (X, Y).
+bench_at() {
+  echo $((BENCH_LEFT + $1 * BENCH_SCALE)) $((BENCH_TOP_EDGE + $2 * BENCH_SCALE))
 }
 
 # bench_click DISPLAY X Y: a press held a tenth of a second, then the pause
 # the dialog manager needs to tell it from a double click.
 bench_click() {
-  DISPLAY=$1 xdotool mousemove $(($2 * BENCH_SCALE)) $(($3 * BENCH_SCALE)) sleep 0.2 mousedown 1 sleep 0.1 mouseup 1 sleep 0.4
+  # Under wine the library reads DirectInput in its own time: a longer press.
+  local hold=0.1
+  [ -z "$BENCH_WINE" ] || hold=0.2
+  # shellcheck disable=SC2046
+  DISPLAY=$1 xdotool mousemove $(bench_at "$2" "$3") sleep 0.2 mousedown 1 sleep $hold mouseup 1 sleep 0.4
 }
 
 # bench_shows DISPLAY X Y INDEX: exit 0 when the screen shows palette colour
 # INDEX at (X, Y).
 bench_shows() {
   DISPLAY=$1 xwd -root -silent >"$BENCH_WORK/shot.xwd" &&
-    python3 "$BENCH_TOP/tests/e2e/xwdpixels.py" is "$BENCH_WORK/shot.xwd" $(($2 * BENCH_SCALE)) $(($3 * BENCH_SCALE)) "$4" >/dev/null
+    python3 "$BENCH_TOP/tests/e2e/xwdpixels.py" is "$BENCH_WORK/shot.xwd" $(bench_at "$2" "$3") "$4" >/dev/null
 }

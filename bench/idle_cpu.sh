@@ -7,7 +7,10 @@
 #   bash bench/idle_cpu.sh BUILD_DIR [SECONDS] [PROGRAM]
 # PROGRAM is thessedit (the default) or thessedit-stockloop, the same editor
 # on the library's own dialog loop. BENCH_SCALE=2 (3, 4) measures the
-# window enlarged that many times.
+# window enlarged that many times; BENCH_WINE=WINDOWS_BUILD measures that
+# build's thessedit.exe (or thessedit-stockloop.exe) under wine, the process
+# running the program (wine's server, which all wine programs share, is
+# measured apart).
 set -euo pipefail
 source "$(dirname "$0")/bench_lib.sh"
 bench_init "${1:?usage: idle_cpu.sh BUILD_DIR [SECONDS] [PROGRAM]}"
@@ -21,21 +24,28 @@ editor=$EDITOR_STARTED
 
 # Nanoseconds all threads of the editor have run (the scheduler's own count,
 # finer than the clock ticks of /proc/PID/stat).
-cpu_ns() { cat /proc/"$editor"/task/*/schedstat | awk '{sum += $1} END {printf "%.0f", sum}'; }
+cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{sum += $1} END {printf "%.0f", sum}'; }
+server=
+[ -z "$BENCH_WINE" ] || server=$(pgrep -n -x wineserver64 || pgrep -n -x wineserver || true)
 
 # measure WHAT X Y INDEX: once the screen shows colour INDEX at (X, Y) and
 # the pointer rests over the map (or the dialog), the editor's share of one
 # core over the next SECONDS.
 measure() {
   bench_shows "$display" "$2" "$3" "$4" || { echo "$1 is not on the screen" >&2; exit 1; }
-  DISPLAY=$display xdotool mousemove $((300 * BENCH_SCALE)) $((300 * BENCH_SCALE))
+  # shellcheck disable=SC2046
+  DISPLAY=$display xdotool mousemove $(bench_at 300 300)
   sleep 1
   local before after
-  before=$(cpu_ns)
+  before=$(cpu_ns "$editor")
+  [ -z "$server" ] || server_before=$(cpu_ns "$server")
   sleep "$seconds"
-  after=$(cpu_ns)
+  after=$(cpu_ns "$editor")
   awk -v t=$((after - before)) -v s="$seconds" -v what="$1" -v p="$program" \
-    'BEGIN {printf "%s, %-24s %5.2f%% of one core over %d s\n", p, what ":", 100 * t / 1e9 / s, s}'
+    'BEGIN {printf "%s, %-24s %5.2f%% of one core over %d s", p, what ":", 100 * t / 1e9 / s, s}'
+  [ -z "$server" ] || awk -v t=$(($(cpu_ns "$server") - server_before)) -v s="$seconds" \
+    'BEGIN {printf " (wineserver %.2f%%)", 100 * t / 1e9 / s}'
+  echo
 }
 
 bench_click "$display" 612 217   # VICT

@@ -22,6 +22,9 @@
 //   latency_probe --parts=moves,clicks,drags,dialogs,forms DISPLAY NAME ...
 //                                     only those parts (all by default)
 //   latency_probe --wait DISPLAY...   only waits until each main screen is up
+// A DISPLAY written as :N+X+Y is a screen where the editor's window (not
+// enlarged) stands with its top-left corner at (X, Y), as a window of the
+// Windows build under wine does in the middle of a larger screen.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -112,6 +115,7 @@ struct Editor {
     Display *display = nullptr;
     Window root = 0;
     int scale = 1;  // the editor's window fills the screen: 640 x 480 enlarged this many times
+    int left = 0, top = 0;  // or stands there, not enlarged
     std::vector<double> samples[KindCount];
     int missed[KindCount] = {};
 };
@@ -131,7 +135,8 @@ uint64_t hashOf(const XImage *image)
 XImage *grab(Editor &e, Area a)
 {
     int s = e.scale;
-    return XGetImage(e.display, e.root, a.x * s, a.y * s, unsigned(a.w * s), unsigned(a.h * s), AllPlanes, ZPixmap);
+    return XGetImage(e.display, e.root, e.left + a.x * s, e.top + a.y * s, unsigned(a.w * s), unsigned(a.h * s),
+                     AllPlanes, ZPixmap);
 }
 
 uint64_t grabHash(Editor &e, Area a)
@@ -160,7 +165,7 @@ bool allOfColour(Editor &e, Area a, unsigned long colour)
 
 void moveTo(Editor &e, int x, int y)
 {
-    fakeMotion(e.display, -1, x * e.scale, y * e.scale, 0);
+    fakeMotion(e.display, -1, e.left + x * e.scale, e.top + y * e.scale, 0);
     XFlush(e.display);
 }
 
@@ -284,12 +289,15 @@ Point buttonAt(int top) { return {612, top + 7}; }
 const int VictButtonTop = 210, UnitButtonTop = 370, ScenButtonTop = 390, TerrButtonTop = 250;
 
 // How long a hand holds a click: 80 to 120 ms, varied so that the release
-// meets the library's 10 ms input rounds at any point of theirs.
-double holdMs()
+// meets the library's 10 ms input rounds at any point of theirs. A window
+// under wine (one with a corner given) gets 200 to 240 ms: wine's drawing
+// through OpenGL on a virtual screen takes tens of milliseconds a picture,
+// and a button let go while the editor draws is not seen held.
+double holdMs(const Editor &e)
 {
     static unsigned seed = 12345;
     seed = seed * 1103515245u + 12345u;
-    return 80 + (seed >> 16) % 41;
+    return (e.left || e.top ? 200 : 80) + (seed >> 16) % 41;
 }
 
 void click(Editor &e, Point p)
@@ -297,7 +305,7 @@ void click(Editor &e, Point p)
     moveTo(e, p.x, p.y);
     pauseMs(RestMs);
     button(e, true);
-    pauseMs(holdMs());
+    pauseMs(holdMs(e));
     button(e, false);
     pauseMs(500);
 }
@@ -326,7 +334,7 @@ void clickHex(Editor &e, int i)
     pauseMs(RestMs);
     Area outline = outlineRow(column, row);
     Watch w{{StatusBoxArea}};
-    w.releaseAtMs = holdMs();
+    w.releaseAtMs = holdMs(e);
     double start = nowMs();
     button(e, true);
     record(e, ClickOutline, waitForOutline(e, outline, start));
@@ -385,9 +393,9 @@ void dialogStep(Editor &e, Point at, Kind kind, const std::vector<Area> &areas)
     double start = nowMs();
     button(e, true);
     if (kind == DialogOpen) {
-        w.releaseAtMs = holdMs();
+        w.releaseAtMs = holdMs(e);
     } else {
-        pauseMs(holdMs());
+        pauseMs(holdMs(e));
         start = nowMs();
         button(e, false);
     }
@@ -480,16 +488,32 @@ void printTable(const std::vector<Editor> &editors)
 
 }  // namespace
 
+// Opens the display of DISPLAY or DISPLAY+X+Y and finds where the window is.
+bool openEditorDisplay(Editor &e, const char *spec)
+{
+    std::string name = spec;
+    size_t plus = name.find('+');
+    if (plus != std::string::npos) {
+        if (sscanf(name.c_str() + plus, "+%d+%d", &e.left, &e.top) != 2)
+            return false;
+        name.resize(plus);
+    }
+    e.display = XOpenDisplay(name.c_str());
+    if (!e.display)
+        return false;
+    e.root = DefaultRootWindow(e.display);
+    if (plus == std::string::npos)
+        e.scale = std::max(1, DisplayWidth(e.display, DefaultScreen(e.display)) / 640);
+    return true;
+}
+
 // Exit status 0 once every display shows a main screen (30 s at most each).
 int waitForMainScreens(int count, char **displays)
 {
     for (int i = 0; i < count; i++) {
         Editor e;
-        e.display = XOpenDisplay(displays[i]);
-        if (!e.display)
+        if (!openEditorDisplay(e, displays[i]))
             return 1;
-        e.root = DefaultRootWindow(e.display);
-        e.scale = std::max(1, DisplayWidth(e.display, DefaultScreen(e.display)) / 640);
         bool up = mainScreenUp(e);
         XCloseDisplay(e.display);
         if (!up)
@@ -521,13 +545,10 @@ int main(int argc, char **argv)
     for (size_t i = 0; i < editors.size(); i++) {
         Editor &e = editors[i];
         e.name = argv[2 + 2 * i];
-        e.display = XOpenDisplay(argv[1 + 2 * i]);
-        if (!e.display) {
+        if (!openEditorDisplay(e, argv[1 + 2 * i])) {
             fprintf(stderr, "latency_probe: cannot open display %s\n", argv[1 + 2 * i]);
             return 1;
         }
-        e.root = DefaultRootWindow(e.display);
-        e.scale = std::max(1, DisplayWidth(e.display, DefaultScreen(e.display)) / 640);
         if (!mainScreenUp(e)) {
             fprintf(stderr, "latency_probe: no main screen on %s\n", argv[1 + 2 * i]);
             return 1;

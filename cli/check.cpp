@@ -73,7 +73,7 @@ void vfinding(Report &report, const char *kind, int unit, Hex hex, const char *p
     fputs("}\n", output.out);
 }
 
-#define FINDING_FORMAT(f) __attribute__((format(printf, f, f + 1)))
+#define FINDING_FORMAT(f) PRINTF_LIKE(f, f + 1)
 
 void unitFinding(Report &report, const char *kind, int i, const char *format, ...) FINDING_FORMAT(4);
 void unitFinding(Report &report, const char *kind, int i, const char *format, ...)

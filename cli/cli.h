@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "model/model.h"
+
 struct BITMAP;
 
 // Exit statuses of the tools besides 0 and the readers' own codes (10 to
@@ -29,7 +31,7 @@ void StartTool(const char *name);
 extern const char *ToolName;
 
 // "NAME: " and the message, a line on standard error.
-void ToolMessage(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void ToolMessage(const char *format, ...) PRINTF_LIKE(1, 2);
 
 // A scenario number argument: a whole number from 0 to MaxScenarioNumber,
 // as many as the names GameNNN.scn and MapNN.set allow. False (with a

@@ -39,7 +39,7 @@ void report(int line, bool warning, const char *format, va_list arguments)
     problems.push_back({line, warning, text});
 }
 
-void error(int line, const char *format, ...) __attribute__((format(printf, 2, 3)));
+void error(int line, const char *format, ...) PRINTF_LIKE(2, 3);
 void error(int line, const char *format, ...)
 {
     if (errorsInSection)
@@ -50,7 +50,7 @@ void error(int line, const char *format, ...)
     va_end(arguments);
 }
 
-void warning(int line, const char *format, ...) __attribute__((format(printf, 2, 3)));
+void warning(int line, const char *format, ...) PRINTF_LIKE(2, 3);
 void warning(int line, const char *format, ...)
 {
     va_list arguments;

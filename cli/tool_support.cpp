@@ -11,11 +11,13 @@
 #include "files/files.h"
 #include "model/model.h"
 #include "shell/shell.h"
+#include "platform/platform.h"
 
 const char *ToolName = "thessedit";
 
 void StartTool(const char *name)
 {
+    StartConsole();
     ToolName = name;
     setReaderMessageStream(stderr);
 }

@@ -18,7 +18,7 @@ struct BITMAP;
 extern char ReaderMessage[TextBufferSize];
 
 // Formats ReaderMessage; printReaderMessage puts it on the readers' stream.
-void setReaderMessage(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void setReaderMessage(const char *format, ...) PRINTF_LIKE(1, 2);
 void printReaderMessage();
 
 // Where the readers print: standard output for the editor, whose start-up
@@ -34,7 +34,7 @@ struct ReaderFailureNote {
     char reason[192];
 };
 extern ReaderFailureNote ReaderFailure;
-void setReaderFailure(const char *file, const char *format, ...) __attribute__((format(printf, 2, 3)));
+void setReaderFailure(const char *file, const char *format, ...) PRINTF_LIKE(2, 3);
 // The reason a game file could not be opened, from errno just after.
 void setOpenFailure(const char *file);
 

@@ -43,7 +43,7 @@ struct Writer {
     size_t used;
     bool full;
 
-    void text(const char *format, ...) __attribute__((format(printf, 2, 3)))
+    void text(const char *format, ...) PRINTF_LIKE(2, 3)
     {
         if (full)
             return;

@@ -380,7 +380,7 @@ struct ShapeFileKind {
     bool skipNegativeLeft;          // unit icons stay transparent then
 };
 
-static int failShape(const char *format, ...) __attribute__((format(printf, 1, 2)));
+static int failShape(const char *format, ...) PRINTF_LIKE(1, 2);
 static int failShape(const char *format, ...)
 {
     va_list args;

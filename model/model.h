@@ -4,6 +4,15 @@
 #pragma once
 #include <cstdint>
 
+// Marks a function of our own that formats like printf, so the compiler
+// checks its calls. MinGW's compiler would check them against Windows' own
+// printf; the Windows build uses the C99 one, as Linux does.
+#if defined(__MINGW32__)
+#define PRINTF_LIKE(formatIndex, firstArgument) __attribute__((format(gnu_printf, formatIndex, firstArgument)))
+#else
+#define PRINTF_LIKE(formatIndex, firstArgument) __attribute__((format(printf, formatIndex, firstArgument)))
+#endif
+
 // ---- shared editor state -------------------------------------------------
 
 enum EditModeCode {
@@ -36,7 +45,7 @@ extern int ScenarioNumber;           // number LOAD reads
 int decimalValue(const char *text);
 
 // snprintf into StatusText.
-void setStatusText(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void setStatusText(const char *format, ...) PRINTF_LIKE(1, 2);
 
 // ---- map grid ------------------------------------------------------------
 

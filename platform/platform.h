@@ -3,7 +3,12 @@
 // that replace a file only once the new one is wholly written, and a dialog
 // loop that sleeps while nothing happens and shows every change at once,
 // the screen shown enlarged by a whole factor on large displays, the user's
-// state folder, and files written in the background.
+// state folder, files written in the background, and the console of
+// start-up.
+//
+// Each system has its side of this header in files of its own: *_posix.cpp
+// and *_x11.cpp on Linux, *_windows.cpp on Windows (the build compiles only
+// those of the system it builds for); the other files serve both.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -127,16 +132,18 @@ int ScreenScaleForThisDisplay();
 // could be.
 int SetScaledGraphicsMode(int factor, bool fullscreen);
 
-// After the mouse is installed: at a factor above 1 the widgets draw on a
-// 640 x 480 memory bitmap (the GUI screen) and see the pointer in its
-// coordinates. Does nothing at factor 1. False when memory ran out.
+// After the mouse is installed: at a factor above 1 (and on Windows at
+// factor 1 too) the widgets draw on a 640 x 480 memory bitmap (the GUI
+// screen) and see the pointer in its coordinates. Does nothing at factor 1
+// on Linux. False when memory ran out.
 bool UseScaledScreen(int factor);
 
 // The factor in use (1 unless UseScaledScreen set another).
 int ScreenScale();
 
 // Puts what changed on the GUI screen since the last call on the real
-// screen, enlarged; does nothing at factor 1 or when nothing changed.
+// screen, enlarged; does nothing when the widgets draw on the real screen
+// or when nothing changed.
 void ShowEditorScreen();
 
 // Parts of the enlarging, for tests and benchmarks.
@@ -156,7 +163,8 @@ BITMAP *EnlargedSprite(BITMAP *sprite, int factor);
 
 // The folder the editor keeps its state in, made when missing:
 // $XDG_STATE_HOME/thessedit (an absolute XDG_STATE_HOME only), else
-// ~/.local/state/thessedit. False when there is none or it cannot be made.
+// ~/.local/state/thessedit; on Windows %LOCALAPPDATA%\thessedit. False when
+// there is none or it cannot be made.
 bool programStateFolder(char *out, size_t size);
 
 // The folder in it that belongs to the current folder (one per game
@@ -209,3 +217,26 @@ void flushBackgroundFiles();
 void stopBackgroundFiles();
 // How many writes failed so far.
 int failedBackgroundWrites();
+
+// ---- the console of start-up --------------------------------------------------
+
+// At the start of every program's main: makes standard output reach the
+// user. On Linux it does nothing. On Windows standard output and error then
+// write their bytes as they are (a line ends in LF alone, as on Linux, so a
+// dump is the same text on both systems), and a window program, which has
+// no console of its own, writes to what it inherited (a pipe or a file) when
+// there is one, else to the console of the program that started it (a
+// command prompt), else into a file kept to be shown by EndConsole.
+void StartConsole();
+// At the end of main, with the exit status: on Windows, where standard
+// output had nowhere to go, a failed start shows what was printed in a
+// message box, so it is never silent.
+void EndConsole(int status);
+
+// A file dropped on the program on Windows arrives as its path: when
+// argument is the path of a scenario file (a name of the form GameNNN.scn in
+// any letter case, in any folder), the current folder becomes the file's
+// folder, where the game's other files are, and the scenario number is
+// written into number (size numberSize) and returned. Any other argument is
+// returned as it is. On Linux every argument is returned as it is.
+const char *ScenarioArgumentFromPath(const char *argument, char *number, size_t numberSize);

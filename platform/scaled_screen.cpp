@@ -1,7 +1,7 @@
 // The editor's 640 x 480 screen shown enlarged by a whole factor.
 //
-// At factor 1 nothing here is in the way: the widgets draw on the real
-// screen, as always. At a larger factor the real screen is 640s x 480s and
+// At factor 1 on Linux nothing here is in the way: the widgets draw on the
+// real screen, as always. At a larger factor (and on Windows at any) the real screen is 640s x 480s and
 // the widgets draw on a 640 x 480 memory bitmap instead (gui_set_screen);
 // the dialog loop calls ShowEditorScreen, which finds what changed since the
 // last call by comparing with a copy of what was shown, enlarges only that
@@ -19,6 +19,16 @@
 #include <cstring>
 
 namespace {
+
+#ifdef ALLEGRO_WINDOWS
+// The DirectDraw window driver copies to the window after every drawing
+// call on the screen, and a whole redraw of the main screen (a few hundred
+// calls) took half a second under wine: the widgets draw in memory at
+// factor 1 too, and what changed reaches the window in one copy.
+const bool MemoryScreenAtFactorOne = true;
+#else
+const bool MemoryScreenAtFactorOne = false;
+#endif
 
 const int EditorWidth = 640;
 const int EditorHeight = 480;
@@ -173,12 +183,14 @@ BITMAP *EnlargedSprite(BITMAP *sprite, int factor)
 
 bool UseScaledScreen(int factor)
 {
-    if (factor <= 1)
+    if (factor <= 1 && !MemoryScreenAtFactorOne)
         return true;
+    factor = factor < 1 ? 1 : factor;
     editorScreen = create_bitmap_ex(8, EditorWidth, EditorHeight);
     shownScreen = create_bitmap_ex(8, EditorWidth, EditorHeight);
-    enlargedArea = create_bitmap_ex(8, EditorWidth * factor, EditorHeight * factor);
-    if (!editorScreen || !shownScreen || !enlargedArea)
+    if (factor > 1)
+        enlargedArea = create_bitmap_ex(8, EditorWidth * factor, EditorHeight * factor);
+    if (!editorScreen || !shownScreen || (factor > 1 && !enlargedArea))
         return false;
     // The real screen starts black, as both copies do.
     clear_to_color(editorScreen, 0);
@@ -200,11 +212,15 @@ void ShowEditorScreen()
     if (!ChangedArea(editorScreen, shownScreen, area))
         return;
     blit(editorScreen, shownScreen, area.x, area.y, area.x, area.y, area.w, area.h);
-    EnlargeArea(editorScreen, enlargedArea, shownFactor, area);
     int s = shownFactor;
+    BITMAP *shown = editorScreen;
+    if (s > 1) {
+        EnlargeArea(editorScreen, enlargedArea, s, area);
+        shown = enlargedArea;
+    }
     // The pointer is drawn on the real screen: hide it where the picture
     // changes, or it would later put back what lay under it before.
     scare_mouse_area(area.x * s, area.y * s, area.w * s, area.h * s);
-    blit(enlargedArea, screen, area.x * s, area.y * s, area.x * s, area.y * s, area.w * s, area.h * s);
+    blit(shown, screen, area.x * s, area.y * s, area.x * s, area.y * s, area.w * s, area.h * s);
     unscare_mouse();
 }

@@ -3,14 +3,28 @@
 # to run its tests), only those that are missing. Uses sudo when not root.
 # clang and libFuzzer (for the fuzz targets) are installed when they can be;
 # without them the tests skip the fuzzing and say so.
+#   bash scripts/install-deps.sh [--tests] [--windows] [--wine]
+# --windows: what the cross-build for Windows needs (scripts/build-windows.sh);
+# --wine: wine and the X tools its tests need, when wine can be installed
+# (without it those tests are skipped and say so).
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config liballegro4-dev libx11-dev libpng-dev)
 optional=()
-if [ "${1:-}" = "--tests" ]; then
-  packages+=(libgtest-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils openbox python3 iproute2)
-  optional+=(clang libclang-rt-dev)
-fi
+for option in "$@"; do
+  case $option in
+  --tests)
+    packages+=(libgtest-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils openbox python3 iproute2)
+    optional+=(clang libclang-rt-dev)
+    ;;
+  --windows) packages+=(python3 g++-mingw-w64-x86-64 mingw-w64-tools libz-mingw-w64-dev) ;;
+  --wine)
+    packages+=(xvfb xdotool x11-apps python3)
+    optional+=(wine wine64)
+    ;;
+  *) echo "usage: $0 [--tests] [--windows] [--wine]" >&2; exit 2 ;;
+  esac
+done
 
 missing_of() {
   local package
@@ -37,5 +51,5 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 if [ ${#missing_optional[@]} -gt 0 ]; then
   echo "Installing: ${missing_optional[*]}"
-  install "${missing_optional[@]}" || echo "Could not install ${missing_optional[*]}: the fuzz targets will be skipped."
+  install "${missing_optional[@]}" || echo "Could not install ${missing_optional[*]}: what needs them will be skipped."
 fi

@@ -3,15 +3,22 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer), and runs every test: all
 # of them on the plain build; the unit tests again and a seeded random run of
 # the editor on the sanitizer build; then each reader's fuzz target for a
-# short time (skipped, with a note, without clang).
+# short time (skipped, with a note, without clang). The Windows build is
+# made beside the Linux tests and tested under wine beside the fuzzing
+# (scripts/test-windows.sh; its clicks are timed, so not while the Linux
+# tests load every core); its report comes last.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 
-bash "$top/scripts/install-deps.sh" --tests
+bash "$top/scripts/install-deps.sh" --tests --windows --wine
 
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTHESS_TESTS=ON -DTHESS_BENCH=ON >/dev/null
 cmake --build "$top/build" -j"$jobs"
+
+windows_log=$top/build/windows-tests.log
+bash "$top/scripts/build-windows.sh" --tests >"$windows_log" 2>&1 &
+windows_build=$!
 cmake -S "$top" -B "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTHESS_SANITIZE=ON -DTHESS_E2E=OFF \
   -DTHESS_SOAK=ON >/dev/null
 cmake --build "$top/build-asan" -j"$jobs"
@@ -22,5 +29,13 @@ UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$top/build-asan" -j"$jobs" --output-on-failure || status=1
 # The random run's seed, actions and screens, to replay it.
 grep -h '^soak: ' "$top/build-asan/Testing/Temporary/LastTest.log" 2>/dev/null || true
-bash "$top/scripts/run-fuzz.sh" all "${THESS_FUZZ_SECONDS:-30}" || status=1
+windows=0
+wait "$windows_build" || windows=1
+bash "$top/scripts/run-fuzz.sh" all "${THESS_FUZZ_SECONDS:-30}" &
+fuzz=$!
+[ "$windows" -ne 0 ] || bash "$top/scripts/test-windows.sh" "$top/build" --built >>"$windows_log" 2>&1 || windows=1
+wait "$fuzz" || status=1
+echo "--- the Windows build under wine:"
+grep -v '^\[ *[0-9]*%\]' "$windows_log"
+[ "$windows" -eq 0 ] || status=1
 exit $status

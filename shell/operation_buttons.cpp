@@ -131,7 +131,7 @@ static bool loadOperation(DIALOG *button)
 
 // ---- SAVE ----------------------------------------------------------------
 
-static void appendStatusLine(const char *format, ...) __attribute__((format(printf, 1, 2)));
+static void appendStatusLine(const char *format, ...) PRINTF_LIKE(1, 2);
 static void appendStatusLine(const char *format, ...)
 {
     size_t used = strlen(StatusText);

@@ -55,7 +55,11 @@ uint8_t copyBytes[RecoveryCopyCapacity + 1];
 // Text copied, cut short where it does not fit.
 void copyText(char *out, size_t size, const char *text)
 {
-    size_t length = strnlen(text, size - 1);
+    // (A loop, not strnlen: with Windows' short PATH_MAX the compiler
+    // warns about a bound longer than the source, which stops at its zero.)
+    size_t length = 0;
+    while (length + 1 < size && text[length])
+        length++;
     memcpy(out, text, length);
     out[length] = '\0';
 }

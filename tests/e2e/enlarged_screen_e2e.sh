@@ -9,35 +9,9 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-# shot NAME: the screen, with the pointer in its corner.
-shot() {
-    away
-    capture "$WORK/$1-$E2E_SCALE.xwd"
-}
-
 session() {
     export THESSEDIT_SCALE=$1 E2E_SCALE=$1
-    local folder="$WORK/demo$1"
-    make_demo "$folder"
-    start_editor "$folder" 1
-    shot start
-    button VICT
-    hex 9 3
-    button VICT
-    button STR
-    hex 6 6
-    button STR
-    button TERR
-    shot terrain-dialog
-    click 275 327  # Done: the brush paints zeros
-    drag_on_row 1 75 120 165 210
-    button TERR
-    button PLACE
-    hex 1 4 3  # the submarine picked up
-    hex 0 5    # and put down
-    shot edited
-    button PLACE
-    save_and_quit "$folder"
+    demo_session "$WORK/demo$1" "$1"
 }
 
 # A window smaller than the screen stands in its middle: each factor gets

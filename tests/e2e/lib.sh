@@ -42,6 +42,11 @@
 #   poll SECONDS COMMAND...          until COMMAND succeeds, or return 1
 #   run_console FOLDER ARGUMENT...   the editor without a display
 #
+#   use_wine THESSEDIT.EXE           from here on the Windows build under wine
+#                                    (see "Under wine" at the end)
+#   shot NAME, demo_session FOLDER TAG   a capture with the pointer away; a
+#                                    session of clicks on the demo data
+#
 # How the helpers know that the editor has taken an input. The editor's
 # dialog loop sleeps only when an update found nothing to handle (no input
 # read since the last update, no button held, no key waiting, nothing done
@@ -118,13 +123,18 @@ fail() {
 
 note() { echo "ok: $*"; }
 
-e2e_cleanup() {
+# stop_editor: ends the editor start_editor started, if it still runs.
+stop_editor() {
     if [ -n "$EDITOR_PID" ] && kill -0 "$EDITOR_PID" 2>/dev/null; then
         # The library turns a termination signal into an abort (and a core
         # file); a plain kill leaves nothing behind.
         kill -9 "$EDITOR_PID" 2>/dev/null
         { wait "$EDITOR_PID"; } 2>/dev/null
     fi
+}
+
+e2e_cleanup() {
+    stop_editor
     stop_xvfb
     if [ -n "$WORK" ] && [ -z "${E2E_KEEP:-}" ]; then
         rm -rf "$WORK"
@@ -139,6 +149,7 @@ e2e_init() {
     [ -x "$THESSEDIT" ] || { echo "no editor at $1" >&2; exit 2; }
     [ -x "$THESSDEMO" ] || { echo "no demo writer at $2" >&2; exit 2; }
     command -v ss >/dev/null || { echo "the end-to-end tests need ss (Debian package iproute2)" >&2; exit 2; }
+    [ -z "${E2E_WINE:-}" ] || use_wine "$1"
     WORK=$(mktemp -d "${TMPDIR:-/tmp}/thess-e2e.XXXXXX")
     # The editors' recovery copies stay in the scratch folder.
     export XDG_STATE_HOME=$WORK/state
@@ -177,6 +188,7 @@ start_xvfb() {
     done
     export DISPLAY=":$n"
     poll "$E2E_BOUND" xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
+    [ -z "$E2E_WINE" ] || wine_origin
     start_input
 }
 
@@ -554,7 +566,7 @@ main_screen_up() {
 start_editor() {
     local folder=$1
     shift
-    (cd "$folder" && exec "$THESSEDIT" "$@") >"$WORK/editor.out" 2>"$WORK/editor.err" &
+    (cd "$folder" && exec $E2E_WINE "$THESSEDIT" "$@") >"$WORK/editor.out" 2>"$WORK/editor.err" &
     EDITOR_PID=$!
     EDITOR_STATUS=
     HELD_BUTTONS=
@@ -584,7 +596,7 @@ run_console() {
     local folder=$1
     shift
     # The x keeps trailing line breaks, which $( ) would strip.
-    CONSOLE_OUT=$(cd "$folder" && env -u DISPLAY timeout "$E2E_BOUND" "$THESSEDIT" "$@"; status=$?; printf x; exit $status)
+    CONSOLE_OUT=$(cd "$folder" && env -u DISPLAY timeout "$E2E_BOUND" $E2E_WINE "$THESSEDIT" "$@"; status=$?; printf x; exit $status)
     CONSOLE_STATUS=$?
     CONSOLE_OUT=${CONSOLE_OUT%x}
 }
@@ -642,4 +654,98 @@ save_and_quit() {
     press Escape
     wait_exit
     [ "$EDITOR_STATUS" -eq 0 ] || fail "Esc ended the editor with status $EDITOR_STATUS"
+}
+
+# shot NAME: the screen, with the pointer in the window's corner, into
+# WORK/NAME.xwd.
+shot() {
+    away
+    capture "$WORK/$1.xwd"
+}
+
+# demo_session FOLDER TAG: the demo data set written into FOLDER, the editor
+# started there on scenario 1, and a session of real clicks: a victory hex,
+# strength, the terrain dialog, a terrain drag over four hexes, a unit picked
+# up and put down, SAVE and Esc. The screen is taken at the start, in the
+# terrain dialog and after the edits (start-TAG, terrain-dialog-TAG and
+# edited-TAG in WORK).
+demo_session() {
+    local folder=$1 tag=$2
+    make_demo "$folder"
+    start_editor "$folder" 1
+    shot "start-$tag"
+    button VICT
+    hex 9 3
+    button VICT
+    button STR
+    hex 6 6
+    button STR
+    button TERR
+    shot "terrain-dialog-$tag"
+    click 275 327  # Done: the brush paints zeros
+    drag_on_row 1 75 120 165 210
+    button TERR
+    button PLACE
+    hex 1 4 3  # the submarine picked up
+    hex 0 5    # and put down
+    shot "edited-$tag"
+    button PLACE
+    save_and_quit "$folder"
+}
+
+# ---- under wine -------------------------------------------------------------
+#
+# After use_wine THESSEDIT.EXE (or with E2E_WINE=wine in the environment,
+# THESSEDIT being thessedit.exe) the editor started is the Windows build,
+# run with wine in the prefix WINEPREFIX. Its window stands in the middle of
+# a larger screen: positions are offset by the window's corner (E2E_ORIGIN_X,
+# E2E_ORIGIN_Y, set by start_xvfb). The editor's dialog loop there waits on
+# a wine server call, not on its X connection, and wine draws through
+# threads of its own, so being idle is told from outside: the main thread
+# did not run, nothing waits in the process's sockets, and two captures of
+# the screen are the same. The library reads the mouse through DirectInput
+# in its own time: a press is held 0.2 s, as is each step of a drag.
+E2E_WINE=${E2E_WINE:-}
+E2E_ORIGIN_X=0 E2E_ORIGIN_Y=0
+
+use_wine() {
+    THESSEDIT=$(readlink -f "$1")
+    [ -f "$THESSEDIT" ] || { echo "no Windows editor at $1" >&2; exit 2; }
+    E2E_WINE=wine
+    editor_idle() {
+        read_schedule || return 1
+        local before=$SLICES
+        connection_drained && xwd -root -silent >"$WORK/settle-1.xwd" 2>/dev/null &&
+            xwd -root -silent >"$WORK/settle-2.xwd" 2>/dev/null && read_schedule && [ "$SLICES" = "$before" ] &&
+            cmp -s "$WORK/settle-1.xwd" "$WORK/settle-2.xwd"
+    }
+    press_taken() { nap 0.2; }
+    wait_taken() { nap 0.2; }
+    # Every press waits out the double-click wait, wherever it is.
+    before_press() {
+        local left=$((LAST_RELEASE_US + 350000 - ${EPOCHREALTIME/./})) pause
+        printf -v pause '0.%06d' "$left"
+        [ "$left" -le 0 ] || nap "$pause"
+    }
+    move() {
+        xdo mousemove $((E2E_ORIGIN_X + $1 * E2E_SCALE)) $((E2E_ORIGIN_Y + $2 * E2E_SCALE))
+        POINTER_X=$1 POINTER_Y=$2
+        input_taken 20
+    }
+    away() {
+        move 620 470
+        move 639 479
+    }
+    screen_shows() {
+        capture "$WORK/poll.xwd"
+        $PIXELS is "$WORK/poll.xwd" $((E2E_ORIGIN_X + $1)) $((E2E_ORIGIN_Y + $2)) "$3" >/dev/null
+    }
+}
+
+# The library centres its window on the screen.
+wine_origin() {
+    local size
+    size=$(xdotool getdisplaygeometry) || return 0
+    E2E_ORIGIN_X=$(((${size% *} - 640 * E2E_SCALE) / 2))
+    E2E_ORIGIN_Y=$(((${size#* } - 480 * E2E_SCALE) / 2))
 }

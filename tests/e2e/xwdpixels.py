@@ -14,6 +14,9 @@
 #       640*FACTOR x 480*FACTOR that differ from SMALL's pixel (x / FACTOR,
 #       y / FACTOR); with CX CY, the corner of SMALL from (CX, CY) on (where
 #       the pointer rests) is left out
+#   xwdpixels.py window SMALL LARGE X Y [CX CY]   pixels of the 640 x 480
+#       window at (X, Y) of LARGE that differ from SMALL's (a window in the
+#       middle of a larger screen), the corner from (CX, CY) on left out
 # Boxes include both corners.
 import struct
 import sys
@@ -125,18 +128,24 @@ class Capture:
                 yield x, y
 
 
-def enlarged_differences(small, large, factor, corner_x=640, corner_y=480):
+def enlarged_differences(small, large, factor, corner_x=640, corner_y=480, left=0, top=0):
     """Compares row by row: each small row with every pixel repeated factor
-    times must equal each of factor rows of the large capture."""
+    times must equal each of factor rows of the large capture's window,
+    whose top-left corner is at (left, top)."""
     width, height, size = 640, 480, small.pixel_bytes
-    if large.pixel_bytes != size or large.width < width * factor or large.height < height * factor:
+    if large.width < left + width * factor or large.height < top + height * factor:
         raise SystemExit('the captures do not hold a 640 x 480 window enlarged %d times' % factor)
+    if large.pixel_bytes != size:
+        # Screens of other pixel formats: pixel by pixel.
+        return sum(1 for y in range(height) for x in range(width * factor)
+                   if not (y >= corner_y and x // factor >= corner_x) and
+                   small.rgb(x // factor, y) != large.rgb(left + x, top + y * factor))
     differences = 0
     for y in range(height):
         row = small.row_bytes(y, 0, width)
         expected = b''.join(row[x * size:(x + 1) * size] * factor for x in range(width))
         for copy in range(factor):
-            got = large.row_bytes(y * factor + copy, 0, width * factor)
+            got = large.row_bytes(top + y * factor + copy, left, width * factor)
             if got == expected:
                 continue
             for x in range(width * factor):
@@ -151,7 +160,7 @@ def main(argv):
     if len(argv) < 3:
         raise SystemExit('usage: xwdpixels.py COMMAND FILE ... (the commands are listed at the head of this file)')
     command, path = argv[1], argv[2]
-    numbers = [int(a) for a in argv[3:] if command not in ('differ', 'enlarged')]
+    numbers = [int(a) for a in argv[3:] if command not in ('differ', 'enlarged', 'window')]
     if command == 'index':
         print(Capture(path).index(*numbers[:2]))
     elif command == 'rgb':
@@ -187,6 +196,9 @@ def main(argv):
             print(index, counts[index])
     elif command == 'enlarged':
         print(enlarged_differences(Capture(path), Capture(argv[3]), *[int(a) for a in argv[4:7]]))
+    elif command == 'window':
+        left, top, corner_x, corner_y = ([int(a) for a in argv[4:8]] + [640, 480])[:4]
+        print(enlarged_differences(Capture(path), Capture(argv[3]), 1, corner_x, corner_y, left, top))
     else:
         raise SystemExit('unknown command %s' % command)
     return 0

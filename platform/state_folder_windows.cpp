@@ -1,0 +1,210 @@
+// The user's state folder on Windows (%LOCALAPPDATA%\thessedit) with one
+// folder in it per game folder, marks that tell whether the process that
+// wrote a file there still runs (its number and the time it started, so a
+// later process given the same number is not taken for it), and the plain
+// file operations the recovery copy needs there.
+#include "platform/platform.h"
+
+#include <cstdlib>
+#include <cstring>
+
+// windows.h has a BITMAP of its own, which the library's would clash with.
+#define BITMAP WINDOWS_BITMAP
+#include <windows.h>
+#undef BITMAP
+
+namespace {
+
+bool isFolder(const char *path)
+{
+    DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Makes every missing folder of path (a drive or share at its start is
+// there already).
+bool makeFolders(const char *path)
+{
+    char partial[MAX_PATH];
+    size_t length = strlen(path);
+    if (length == 0 || length >= sizeof partial)
+        return false;
+    memcpy(partial, path, length + 1);
+    for (char *p = partial + 1; *p; p++) {
+        if (*p != '\\' && *p != '/')
+            continue;
+        char separator = *p;
+        *p = '\0';
+        if (p[-1] != ':' && !isFolder(partial) && !CreateDirectoryA(partial, nullptr) &&
+            GetLastError() != ERROR_ALREADY_EXISTS) {
+            *p = separator;
+            continue;  // a share's server or name: not made, not needed
+        }
+        *p = separator;
+    }
+    return (CreateDirectoryA(partial, nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) && isFolder(partial);
+}
+
+uint64_t checksumOf(const char *text)
+{
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p; p++)
+        hash = (hash ^ *p) * 0x100000001b3ull;
+    return hash;
+}
+
+// The folder's last part with only letters, digits, '.', '-' and '_' kept,
+// at most 32 of them, so the state folder's names stay plain.
+void plainLastPart(const char *path, char *out, size_t size)
+{
+    const char *last = strrchr(path, '\\');
+    last = last && last[1] ? last + 1 : path;
+    size_t used = 0;
+    for (const char *p = last; *p && used + 1 < size && used < 32; p++) {
+        char c = *p;
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                     c == '-' || c == '_';
+        out[used++] = plain ? c : '_';
+    }
+    out[used] = '\0';
+    if (used == 0)
+        snprintf(out, size, "root");
+}
+
+// When process pid started, in the system's 100 ns units; false when no
+// such process runs (or it cannot be looked at).
+bool processStart(DWORD pid, unsigned long long &start)
+{
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process)
+        return false;
+    FILETIME created, exited, kernel, user;
+    DWORD code = 0;
+    bool runs = GetProcessTimes(process, &created, &exited, &kernel, &user) &&
+                GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    start = (static_cast<unsigned long long>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+    return runs;
+}
+
+}  // namespace
+
+bool programStateFolder(char *out, size_t size)
+{
+    const char *local = getenv("LOCALAPPDATA");
+    if (!local || !local[0])
+        return false;
+    char folder[MAX_PATH];
+    int length = snprintf(folder, sizeof folder, "%s\\thessedit", local);
+    if (length < 0 || size_t(length) >= sizeof folder || size_t(length) >= size || !makeFolders(folder))
+        return false;
+    snprintf(out, size, "%s", folder);
+    return true;
+}
+
+bool gameFolderState(char *out, size_t size, char *gameFolder, size_t gameFolderSize)
+{
+    char here[MAX_PATH], state[MAX_PATH], lastPart[40];
+    DWORD length = GetCurrentDirectoryA(sizeof here, here);
+    if (length == 0 || length >= sizeof here || !programStateFolder(state, sizeof state))
+        return false;
+    // The same folder by any spelling of its letters' case is one folder.
+    char folded[MAX_PATH];
+    snprintf(folded, sizeof folded, "%s", here);
+    CharLowerA(folded);
+    plainLastPart(here, lastPart, sizeof lastPart);
+    char folder[MAX_PATH];
+    int written = snprintf(folder, sizeof folder, "%s\\%s-%016llx", state, lastPart,
+                           static_cast<unsigned long long>(checksumOf(folded)));
+    if (written < 0 || size_t(written) >= sizeof folder || size_t(written) >= size || !makeFolders(folder))
+        return false;
+    snprintf(out, size, "%s", folder);
+    snprintf(gameFolder, gameFolderSize, "%s", here);
+    return true;
+}
+
+// "windows PID START": a later process with the same number started later.
+void thisProcessMark(char *out, size_t size)
+{
+    DWORD pid = GetCurrentProcessId();
+    unsigned long long start = 0;
+    if (processStart(pid, start))
+        snprintf(out, size, "windows %lu %llu", static_cast<unsigned long>(pid), start);
+    else
+        snprintf(out, size, "windows %lu 0", static_cast<unsigned long>(pid));
+}
+
+bool processRuns(const char *mark)
+{
+    unsigned long pid = 0;
+    unsigned long long markStart = 0, start = 0;
+    if (sscanf(mark, "windows %lu %llu", &pid, &markStart) != 2 || pid == 0)
+        return false;
+    return processStart(DWORD(pid), start) && (markStart == 0 || start == markStart);
+}
+
+int listFolder(const char *folder, const char *prefix, const char *suffix, FileName *names, int capacity)
+{
+    char pattern[MAX_PATH];
+    if (snprintf(pattern, sizeof pattern, "%s\\%s*%s", folder, prefix, suffix) >= int(sizeof pattern))
+        return 0;
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA(pattern, &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    int count = 0;
+    size_t prefixLength = strlen(prefix), suffixLength = strlen(suffix);
+    do {
+        const char *name = entry.cFileName;
+        size_t length = strlen(name);
+        // The system's patterns match short names and any case too: only
+        // the names that begin and end as asked count.
+        if (length < prefixLength + suffixLength || length >= sizeof names[0].text ||
+            strncmp(name, prefix, prefixLength) != 0 || strcmp(name + length - suffixLength, suffix) != 0)
+            continue;
+        if (count == capacity)
+            break;
+        snprintf(names[count++].text, sizeof names[0].text, "%s", name);
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+    return count;
+}
+
+long readWholeFile(const char *path, uint8_t *bytes, size_t capacity)
+{
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return -1;
+    size_t used = 0;
+    bool failed = false;
+    while (used < capacity) {
+        DWORD chunk = capacity - used > (1u << 30) ? (1u << 30) : DWORD(capacity - used), got = 0;
+        if (!ReadFile(file, bytes + used, chunk, &got, nullptr)) {
+            failed = true;
+            break;
+        }
+        if (got == 0)
+            break;
+        used += got;
+    }
+    // One byte more tells a file that fills the room from a longer one.
+    uint8_t extra;
+    DWORD more = 0;
+    if (!failed && used == capacity && !ReadFile(file, &extra, 1, &more, nullptr))
+        failed = true;
+    CloseHandle(file);
+    if (failed)
+        return -1;
+    return long(used) + (more > 0 ? 1 : 0);
+}
+
+bool fileExists(const char *path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+
+bool moveFile(const char *from, const char *to)
+{
+    // Nothing of ours is ever replaced by a move.
+    return MoveFileExA(from, to, MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool removeFile(const char *path) { return DeleteFileA(path) || GetLastError() == ERROR_FILE_NOT_FOUND; }

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The Windows build under wine against the Linux build, on the same demo
+# data: the session of real clicks of the enlarged-screen test (a victory
+# hex, strength, the terrain dialog, a terrain drag, a unit picked up and put
+# down, SAVE, Esc) runs once with the Linux editor on a 640 x 480 screen and
+# once with thessedit.exe in the middle of a 1024 x 768 screen. The window's
+# pictures must be the Linux screen's and SAVE must write the same bytes.
+# Then a scenario file dropped on the program (its path as the argument)
+# opens from its folder, and a save into a read-only Game000.scn fails as it
+# does on Linux: the same status box, the old bytes kept.
+#   bash tests/e2e/wine_session.sh THESSEDIT THESSDEMO THESSEDIT.EXE
+source "$(dirname "$0")/lib.sh"
+e2e_init "$1" "$2"
+windows_editor=${3:?usage: $0 THESSEDIT THESSDEMO THESSEDIT.EXE}
+export THESSEDIT_SCALE=1
+
+# read_only_save FOLDER TAG: scenario 1 opened, a victory hex marked, SAVE
+# with Game000.scn present but read-only; the screen afterwards is
+# read-only-TAG.
+read_only_save() {
+    local folder=$1
+    make_demo "$folder"
+    cp "$folder/Game001.scn" "$folder/Game000.scn"
+    chmod 444 "$folder/Game000.scn"
+    start_editor "$folder" 1
+    button VICT
+    hex 9 3
+    button VICT
+    button SAVE
+    poll 10 bash -c "[ -f '$folder/Map00.set' ] && [ -f '$folder/Map00.stm' ]" || fail "SAVE wrote no map files"
+    sleep 0.5
+    shot "read-only-$2"
+    cmp -s "$folder/Game001.scn" "$folder/Game000.scn" || fail "$2: the read-only Game000.scn was changed"
+    stop_editor
+}
+
+start_xvfb 640x480
+demo_session "$WORK/linux" linux
+read_only_save "$WORK/linux-read-only" linux
+stop_xvfb
+
+use_wine "$windows_editor"
+start_xvfb 1024x768
+demo_session "$WORK/windows" windows
+
+# The pointer rests in the window's bottom-right corner, over its last 6 x 6
+# pixels on both.
+same_window() {
+    local differing
+    differing=$($PIXELS window "$WORK/$1-linux.xwd" "$WORK/$1-windows.xwd" "$E2E_ORIGIN_X" "$E2E_ORIGIN_Y" 628 468)
+    [ "$differing" = 0 ] || fail "$1: $differing pixels of the window under wine differ from the Linux screen"
+    note "$1: the window under wine shows what the Linux editor shows"
+}
+for name in start terrain-dialog edited; do
+    same_window "$name"
+done
+for file in Game000.scn Map00.set Map00.stm; do
+    cmp -s "$WORK/linux/$file" "$WORK/windows/$file" || fail "$file saved under wine differs from the Linux build's"
+done
+note "SAVE under wine wrote the bytes the Linux build writes"
+
+# A dropped file: started elsewhere with the file's Windows path.
+make_demo "$WORK/dropped"
+dropped=$(winepath -w "$WORK/dropped/Game001.scn" 2>/dev/null) || fail "winepath could not name the scenario file"
+start_editor "$WORK" "$dropped"
+shot start-dropped
+$PIXELS window "$WORK/start-linux.xwd" "$WORK/start-dropped.xwd" "$E2E_ORIGIN_X" "$E2E_ORIGIN_Y" 628 468 |
+    grep -qx 0 || fail "a dropped Game001.scn did not open scenario 1 as 'thessedit 1' does"
+note "a dropped Game001.scn opens scenario 1 from its folder"
+stop_editor
+
+read_only_save "$WORK/windows-read-only" windows
+same_window read-only
+note "a save into a read-only Game000.scn fails under wine as on Linux and keeps its bytes"
