@@ -62,7 +62,9 @@ bench_display() {
   tell=$(mktemp "$BENCH_WORK/display.XXXXXX")
   local size=$((640 * scale))x$((480 * scale))
   [ -z "$BENCH_WINE" ] || size=1024x768
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$tell" >/dev/null 2>&1 &
+  # -noreset: a server that resets when its last client leaves hangs up on
+  # a client that connects meanwhile (an editor started after another).
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$tell" >/dev/null 2>&1 &
   pid=$!
   BENCH_SERVERS+=("$pid")
   for _ in $(seq 200); do

@@ -489,9 +489,9 @@ void printTable(const std::vector<Editor> &editors)
 }  // namespace
 
 // Opens the display of DISPLAY or DISPLAY+X+Y and finds where the window is.
-bool openEditorDisplay(Editor &e, const char *spec)
+bool openEditorDisplay(Editor &e, const char *displayAndCorner)
 {
-    std::string name = spec;
+    std::string name = displayAndCorner;
     size_t plus = name.find('+');
     if (plus != std::string::npos) {
         if (sscanf(name.c_str() + plus, "+%d+%d", &e.left, &e.top) != 2)

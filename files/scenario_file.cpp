@@ -209,6 +209,16 @@ void WriteUnitRecord(uint8_t *out, const UnitSlot &slot)
     *out = slot.experience;
 }
 
+// The length of the file SAVE would write: the header, the deployment
+// count, hexes and closing entry, the resource block and a record for every
+// unit of the three categories.
+static int savedScenarioSize()
+{
+    int units = CountCoreUnits() + CountAuxUnits() + CountAlliedUnits();
+    return ScenarioHeaderSize + 2 + EntrySize * (countDeploymentHexes() + 1) + ResourceBlockSize +
+           UnitRecordSize * units;
+}
+
 const char *scenarioUnsavableReason()
 {
     if (CountCoreUnits() > MaxUnitsPerCategory)
@@ -219,6 +229,10 @@ const char *scenarioUnsavableReason()
         return "more than 255 allied units";
     if (countDeploymentHexes() > MaxDeploymentHexes)
         return "more than 254 deployment hexes";
+    // The reader (the game's and the editor's) takes no file this long: a
+    // save would replace a scenario that loads with one that does not.
+    if (savedScenarioSize() >= ScenarioImageSize)
+        return "too many units: the file\nwould pass 4999 bytes";
     return nullptr;
 }
 

@@ -130,7 +130,7 @@ static std::vector<uint8_t> smallText()
                         "victory 0,0\n[deployment hexes]\ndeployment 1,1\n[core units]\n"
                         "unit at 0,1 equipment 1 \"Rifles\" transport 4 country 8 strength 12\n"
                         "unit 1 at 0,1 equipment 3 country 8 experience 2\n[allied units]\n"
-                        "unit at 2,0 equipment 2 \"Panzer\" country 23 entrenchment 4\n"
+                        "unit at 2,0 equipment 2 \"Medium Tank\" country 23 entrenchment 4\n"
                         "[nameIndex]\nnameIndex 1: 0 2 1\nnameIndex 0: 1 0 0\n[roads]\nroads 0: 0 9 0\nroads 1: 0 0 0\n"
                         "[ownerCountry]\nownerCountry 0: 8 8 23\nownerCountry 1: 8 23 23\n[side]\nside 0: 0 0 1\n"
                         "side 1: 0 1 3\n[tileIndex]\ntileIndex 0: 1 2 3\ntileIndex 1: 4 5 -1\n[terrainType]\n"

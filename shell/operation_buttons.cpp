@@ -192,6 +192,13 @@ bool SaveScenarioAs(int number)
         RedrawStatusBox();
         return false;
     }
+    // A scenario the format cannot hold is no reason to replace the map
+    // files: they would no longer match the scenario file left as it was.
+    if (const char *reason = scenarioUnsavableReason()) {
+        setStatusText("Nothing saved:\n%s", reason);
+        RedrawStatusBox();
+        return false;
+    }
     bool scenarioSaved = SaveScenario(number) == 0;
     bool stmSaved = saveMapStm(number) == 0;
     bool setSaved = saveMapSet(number) == 0;

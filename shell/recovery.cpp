@@ -47,7 +47,6 @@ Leftover leftovers[MaxCopiesLooked];
 int leftoverCount = 0;
 int offered = -1;         // the newest of them, which Ctrl+R restores
 int damagedCount = 0;
-char damagedPath[CopyPathSize];
 
 RecoveryCopy offeredCopy;  // its contents
 RecoveryCopy readCopy;     // a copy being looked at
@@ -110,8 +109,7 @@ void lookAtCopy(const char *path)
     char why[128];
     if (!readCopyFile(path, readCopy, why, sizeof why)) {
         printf("The recovery copy %s cannot be read (%s); it is left as it is.\n", path, why);
-        if (damagedCount++ == 0)
-            copyText(damagedPath, sizeof damagedPath, path);
+        damagedCount++;
         return;
     }
     if (processRuns(readCopy.writer) || leftoverCount == MaxCopiesLooked)

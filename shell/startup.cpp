@@ -107,18 +107,26 @@ static void takeMouse(int flags)
 
 // Steps 7 to 11: library, screen (a window, enlarged on a large display,
 // unless the whole display is asked for), palette, timer, mouse, pointer.
+// A start that ends here says why on the console, with the library's words.
+static int screenFailure(const char *what)
+{
+    printf("%s: %s\n", what, allegro_error[0] ? allegro_error : "no reason given");
+    fflush(stdout);
+    return 1;
+}
+
 static int openScreen(bool fullscreen)
 {
     allegro_exit();
     fflush(stdout);
     if (allegro_init() != 0)
-        return 1;  // no display at all: as good as no graphics mode
+        return screenFailure("Could not start the graphics library");  // no display at all
     install_keyboard();
     keyboard_ucallback = TakeMainScreenKey;
     // 640 x 480, enlarged on a large display (1 on any other: as always).
     int scale = SetScaledGraphicsMode(ScreenScaleForThisDisplay(), fullscreen);
     if (scale == 0)
-        return 1;
+        return screenFailure("Could not open the editor's window");
     set_color_depth(8);
     set_color_conversion(COLORCONV_REDUCE_TO_256);
     set_palette(EditorPalette);
@@ -128,7 +136,7 @@ static int openScreen(bool fullscreen)
     mouse_callback = takeMouse;
     set_close_button_callback(NoteCloseButton);
     if (!UseScaledScreen(scale))
-        return 1;  // no memory for the enlarged screen: as good as no graphics mode
+        return screenFailure("No memory for the enlarged screen");
     show_mouse(screen);
     CursorSprite = MakeCursorSprite();
     // The library draws the pointer on the real screen, so it is enlarged

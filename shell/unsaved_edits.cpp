@@ -48,14 +48,16 @@ bool buildFilesUnderTileSet(ScenarioFiles &files)
 {
     if (!TilePickBackup.held)
         return BuildScenarioFiles(files);
-    int16_t laid[256];
-    for (int tile = 0; tile < TilePickBackup.count; tile++) {
+    enum { MostTiles = sizeof TilePickBackup.tileIndex / sizeof TilePickBackup.tileIndex[0] };
+    int16_t laid[MostTiles];
+    int count = TilePickBackup.count < 0 ? 0 : TilePickBackup.count > MostTiles ? MostTiles : TilePickBackup.count;
+    for (int tile = 0; tile < count; tile++) {
         HexCell &cell = cellAt(TileSetHex(tile).column, TileSetHex(tile).row);
         laid[tile] = cell.tileIndex;
         cell.tileIndex = TilePickBackup.tileIndex[tile];
     }
     bool built = BuildScenarioFiles(files);
-    for (int tile = 0; tile < TilePickBackup.count; tile++)
+    for (int tile = 0; tile < count; tile++)
         cellAt(TileSetHex(tile).column, TileSetHex(tile).row).tileIndex = laid[tile];
     return built;
 }

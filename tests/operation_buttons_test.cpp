@@ -549,6 +549,21 @@ TEST_F(OperationButtons, SaveWithoutAMapLeavesScenarioZeroAsItWas)
     EXPECT_EQ(readBytes("Map00.set"), set);
 }
 
+// A scenario the format cannot hold replaces none of the three files.
+TEST_F(OperationButtons, SaveOfAScenarioTheFormatCannotHoldWritesNothing)
+{
+    ScratchFolder folder;
+    UnitSlot slot = {};
+    slot.equipment = 1;
+    for (int i = 0; i < 256; i++)
+        appendUnit(slot);
+    click(ObjSaveButton, AlreadyUp);
+    EXPECT_STREQ(StatusText, "Nothing saved:\nmore than 255 core units");
+    EXPECT_TRUE(readBytes("Game000.scn").empty());
+    EXPECT_TRUE(readBytes("Map00.set").empty());
+    EXPECT_TRUE(readBytes("Map00.stm").empty());
+}
+
 TEST_F(OperationButtons, SaveAfterTilesLetGoElsewhereSavesTheMapAsItWas)
 {
     ScratchFolder folder;

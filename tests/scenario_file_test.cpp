@@ -306,15 +306,20 @@ TEST_F(ScenarioFile, SizeLimits)
     EXPECT_EQ(unitTable.unitCount, 347) << "nothing parsed";
     EXPECT_EQ(cellAt(1, 1).groundUnit, -1);
 
-    // One unit more than fits is written in full and refused on loading.
+    // A save writes no file that no reader would take again: one unit more
+    // than fits is refused, and the 347 that fit are saved and load again.
     UnitSlot extra = {};
     extra.equipment = Ground;
     extra.category = CategoryAllied;
     appendUnit(extra);
+    EXPECT_EQ(SaveScenario(0), 1);
+    EXPECT_STREQ(StatusText, "Save of Game000.scn FAILED\ntoo many units: the file\nwould pass 4999 bytes");
+    EXPECT_TRUE(readBytes("Game000.scn").empty());
+    unitTable.unitCount = 347;
     ASSERT_EQ(SaveScenario(0), 0);
-    EXPECT_EQ(readBytes("Game000.scn").size(), 139u + 14 * 348);
+    EXPECT_EQ(readBytes("Game000.scn").size(), 139u + 14 * 347);
     ScenarioNumber = 0;
-    EXPECT_EQ(LoadScenario(), ScenarioTooLarge);
+    EXPECT_EQ(LoadScenario(), 0);
 }
 
 TEST_F(ScenarioFile, UnitOffTheMapStopsPlacing)

@@ -176,9 +176,12 @@ poll() {
 # start_xvfb [WIDTHxHEIGHT]: a private X screen (640 x 480 unless said
 # otherwise) on a display number the server picks itself and tells through
 # -displayfd, so tests started at the same moment never share a display.
+# Without -noreset the server resets when its last client leaves, and hangs
+# up on a client that connects meanwhile: an editor started right after
+# another ended would then fail to start, now and then on a busy machine.
 start_xvfb() {
     local size=${1:-640x480} n=
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     local deadline=$((SECONDS + E2E_BOUND))
     until n=$(head -n 1 "$WORK/display" 2>/dev/null) && [ -n "$n" ]; do
