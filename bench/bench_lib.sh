@@ -5,10 +5,13 @@
 # With BENCH_SCALE=S (1 to 4) the screens are 640S x 480S and thessedit
 # runs enlarged S times (THESSEDIT_SCALE); positions stay the editor's own.
 # With BENCH_WINE=WINDOWS_BUILD the editors are that build's .exe programs
-# run with wine (in WINEPREFIX), each in the middle of a 1024 x 768 screen.
+# run with wine, each in the middle of a 1024 x 768 screen and each in a
+# prefix of its own made from WINEPREFIX (scripts/wine_prefix.sh says why).
 
 BENCH_TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$BENCH_TOP/scripts/wine_prefix.sh"
 BENCH_PIDS=()
+BENCH_PREFIXES=()
 BENCH_SERVERS=()
 BENCH_SCALE=${BENCH_SCALE:-1}
 # Where the window's top-left corner is on its screen.
@@ -32,6 +35,7 @@ bench_cleanup() {
   # The scripts run under set -e: a killed process's status must not end
   # the clean-up before the servers are gone.
   for pid in "${BENCH_PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true; done
+  for WINE_PRIVATE_PREFIX in "${BENCH_PREFIXES[@]}"; do wine_private_prefix_end; done
   for pid in "${BENCH_SERVERS[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true; done
   [ -n "${BENCH_WORK:-}" ] && rm -rf "$BENCH_WORK"
   return 0
@@ -86,7 +90,11 @@ bench_display() {
 # EDITOR_STARTED to its process id.
 bench_editor() {
   local program=("$BUILD/$2")
-  [ -z "$BENCH_WINE" ] || program=(wine "$BENCH_WINE/$2.exe")
+  if [ -n "$BENCH_WINE" ]; then
+    wine_private_prefix "$BENCH_WORK/wine-prefix-${#BENCH_PREFIXES[@]}" || exit 1
+    BENCH_PREFIXES+=("$WINEPREFIX")
+    program=(wine "$BENCH_WINE/$2.exe")
+  fi
   (cd "$BENCH_DATA" && DISPLAY=$1 THESSEDIT_SCALE=${3:-$BENCH_SCALE} exec "${program[@]}" 1) >/dev/null 2>&1 &
   EDITOR_STARTED=$!
   BENCH_PIDS+=("$EDITOR_STARTED")

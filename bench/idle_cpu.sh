@@ -9,8 +9,7 @@
 # on the library's own dialog loop. BENCH_SCALE=2 (3, 4) measures the
 # window enlarged that many times; BENCH_WINE=WINDOWS_BUILD measures that
 # build's thessedit.exe (or thessedit-stockloop.exe) under wine, the process
-# running the program (wine's server, which all wine programs share, is
-# measured apart).
+# running the program (the wine server of its prefix is measured apart).
 set -euo pipefail
 source "$(dirname "$0")/bench_lib.sh"
 bench_init "${1:?usage: idle_cpu.sh BUILD_DIR [SECONDS] [PROGRAM]}"
@@ -26,7 +25,7 @@ editor=$EDITOR_STARTED
 # finer than the clock ticks of /proc/PID/stat).
 cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{sum += $1} END {printf "%.0f", sum}'; }
 server=
-[ -z "$BENCH_WINE" ] || server=$(pgrep -n -x wineserver64 || pgrep -n -x wineserver || true)
+[ -z "$BENCH_WINE" ] || server=$(wine_prefix_server_pid || true)
 
 # measure WHAT X Y INDEX: once the screen shows colour INDEX at (X, Y) and
 # the pointer rests over the map (or the dialog), the editor's share of one

@@ -92,6 +92,7 @@
 # A click farther away needs no wait: the move ends the double-click wait.
 
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$E2E_DIR/../../scripts/wine_prefix.sh"
 # The system's Python where there is one: a version manager's shim in front
 # of it costs a tenth of a second a call, and the tests make hundreds.
 E2E_PYTHON=${E2E_PYTHON:-/usr/bin/python3}
@@ -135,6 +136,7 @@ stop_editor() {
 
 e2e_cleanup() {
     stop_editor
+    [ -z "$E2E_WINE" ] || wine_private_prefix_end
     stop_xvfb
     if [ -n "$WORK" ] && [ -z "${E2E_KEEP:-}" ]; then
         rm -rf "$WORK"
@@ -149,12 +151,12 @@ e2e_init() {
     [ -x "$THESSEDIT" ] || { echo "no editor at $1" >&2; exit 2; }
     [ -x "$THESSDEMO" ] || { echo "no demo writer at $2" >&2; exit 2; }
     command -v ss >/dev/null || { echo "the end-to-end tests need ss (Debian package iproute2)" >&2; exit 2; }
-    [ -z "${E2E_WINE:-}" ] || use_wine "$1"
     WORK=$(mktemp -d "${TMPDIR:-/tmp}/thess-e2e.XXXXXX")
     # The editors' recovery copies stay in the scratch folder.
     export XDG_STATE_HOME=$WORK/state
     trap e2e_cleanup EXIT
     trap 'exit 130' INT TERM
+    [ -z "${E2E_WINE:-}" ] || use_wine "$1"
 }
 
 # make_demo FOLDER: the demo data set in a new folder.
@@ -700,7 +702,9 @@ demo_session() {
 #
 # After use_wine THESSEDIT.EXE (or with E2E_WINE=wine in the environment,
 # THESSEDIT being thessedit.exe) the editor started is the Windows build,
-# run with wine in the prefix WINEPREFIX. Its window stands in the middle of
+# run with wine in a prefix of its own made from WINEPREFIX (see
+# scripts/wine_prefix.sh: editors of one prefix take each other's input, as
+# those of two tests run at once would). Its window stands in the middle of
 # a larger screen: positions are offset by the window's corner (E2E_ORIGIN_X,
 # E2E_ORIGIN_Y, set by start_xvfb). The editor's dialog loop there waits on
 # a wine server call, not on its X connection, and wine draws through
@@ -715,6 +719,7 @@ use_wine() {
     THESSEDIT=$(readlink -f "$1")
     [ -f "$THESSEDIT" ] || { echo "no Windows editor at $1" >&2; exit 2; }
     E2E_WINE=wine
+    wine_private_prefix "$WORK/wine-prefix" || fail "no wine prefix for the editor"
     editor_idle() {
         read_schedule || return 1
         local before=$SLICES

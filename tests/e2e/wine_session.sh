@@ -14,9 +14,10 @@ e2e_init "$1" "$2"
 windows_editor=${3:?usage: $0 THESSEDIT THESSDEMO THESSEDIT.EXE}
 export THESSEDIT_SCALE=1
 
-# read_only_save FOLDER TAG: scenario 1 opened, a victory hex marked, SAVE
-# with Game000.scn present but read-only; the screen afterwards is
-# read-only-TAG.
+# read_only_save FOLDER TAG [SETTLED]: scenario 1 opened, a victory hex
+# marked, SAVE with Game000.scn present but read-only; the screen afterwards
+# is read-only-TAG, taken once SETTLED succeeds (the editor idle, unless
+# given).
 read_only_save() {
     local folder=$1
     make_demo "$folder"
@@ -27,9 +28,12 @@ read_only_save() {
     hex 9 3
     button VICT
     button SAVE
-    poll 10 bash -c "[ -f '$folder/Map00.set' ] && [ -f '$folder/Map00.stm' ]" || fail "SAVE wrote no map files"
-    sleep 0.5
-    shot "read-only-$2"
+    wait_files "$folder/Map00.set" "$folder/Map00.stm"
+    if [ -n "${3:-}" ]; then
+        poll "$E2E_BOUND" "$3" "$2" || fail "$2: the status box did not settle on the failed save within $E2E_BOUND s"
+    else
+        shot "read-only-$2"
+    fi
     cmp -s "$folder/Game001.scn" "$folder/Game000.scn" || fail "$2: the read-only Game000.scn was changed"
     stop_editor
 }
@@ -45,11 +49,20 @@ demo_session "$WORK/windows" windows
 
 # The pointer rests in the window's bottom-right corner, over its last 6 x 6
 # pixels on both.
+window_differs() {
+    $PIXELS window "$WORK/$1-linux.xwd" "$WORK/$1-windows.xwd" "$E2E_ORIGIN_X" "$E2E_ORIGIN_Y" 628 468
+}
 same_window() {
     local differing
-    differing=$($PIXELS window "$WORK/$1-linux.xwd" "$WORK/$1-windows.xwd" "$E2E_ORIGIN_X" "$E2E_ORIGIN_Y" 628 468)
+    differing=$(window_differs "$1")
     [ "$differing" = 0 ] || fail "$1: $differing pixels of the window under wine differ from the Linux screen"
     note "$1: the window under wine shows what the Linux editor shows"
+}
+# Under wine the status box's text reaches the window in wine's own time:
+# the screen is taken again until it shows what the Linux editor showed.
+shows_as_linux() {
+    shot "read-only-$1"
+    [ "$(window_differs read-only)" = 0 ]
 }
 for name in start terrain-dialog edited; do
     same_window "$name"
@@ -69,6 +82,6 @@ $PIXELS window "$WORK/start-linux.xwd" "$WORK/start-dropped.xwd" "$E2E_ORIGIN_X"
 note "a dropped Game001.scn opens scenario 1 from its folder"
 stop_editor
 
-read_only_save "$WORK/windows-read-only" windows
+read_only_save "$WORK/windows-read-only" windows shows_as_linux
 same_window read-only
 note "a save into a read-only Game000.scn fails under wine as on Linux and keeps its bytes"
