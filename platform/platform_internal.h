@@ -65,6 +65,8 @@ bool readOldBytes(const char *path, std::vector<uint8_t> &old);
 // and writes its name into out; false when the name does not fit or the
 // folder cannot be made.
 bool makeStateFolder(char *out, size_t size, const char *parent, const char *name);
+// The checksum of a text that names a game folder's state folder.
+uint64_t checksumOf(const char *text);
 // listFolder's test of one name: added to names when it begins with prefix,
 // ends with suffix and fits. False when names is full.
 bool addListedName(const char *name, const char *prefix, const char *suffix, FileName *names, int &count,
@@ -77,7 +79,7 @@ bool makeFolders(const char *path);
 bool currentFolder(char *out, size_t size);
 // The last part of a folder's absolute name.
 const char *lastPartOf(const char *folder);
-// A checksum of the folder's name that is the same for every name of it.
+// checksumOf the folder's name, the same for every spelling of it.
 uint64_t folderChecksum(const char *folder);
 
 // ---- the dialog loop ---------------------------------------------------------------
