@@ -8,10 +8,11 @@
 
 #include <vector>
 
-// ---- paths and saving files --------------------------------------------------------------
+// ---- paths and saving files -------------------------------------------------
 
 // The longest path the system's calls take, its final zero included,
-// room for a temporary file's name made from one, and what parts a path.
+// room for a temporary file's name made from one, and what parts a path's
+// folders.
 #ifdef _WIN32
 enum { SystemPathSize = 260, TemporaryPathSize = SystemPathSize + 32 };  // MAX_PATH
 const char FolderSeparator = '\\';
@@ -59,14 +60,12 @@ bool commitSave(PreparedSave &save);
 // The whole file, to put back when a later file of a group cannot be replaced.
 bool readOldBytes(const char *path, std::vector<uint8_t> &old);
 
-// ---- the state folder ------------------------------------------------------------
+// ---- the state folder -------------------------------------------------------
 
 // Makes the folder parent/name (with the system's separator) when missing
 // and writes its name into out; false when the name does not fit or the
 // folder cannot be made.
 bool makeStateFolder(char *out, size_t size, const char *parent, const char *name);
-// The checksum of a text that names a game folder's state folder.
-uint64_t checksumOf(const char *text);
 // listFolder's test of one name: added to names when it begins with prefix,
 // ends with suffix and fits. False when names is full.
 bool addListedName(const char *name, const char *prefix, const char *suffix, FileName *names, int &count,
@@ -79,10 +78,10 @@ bool makeFolders(const char *path);
 bool currentFolder(char *out, size_t size);
 // The last part of a folder's absolute name.
 const char *lastPartOf(const char *folder);
-// checksumOf the folder's name, the same for every spelling of it.
-uint64_t folderChecksum(const char *folder);
+// The folder's name as every spelling of it writes it.
+void foldedFolderName(const char *folder, char *out, size_t size);
 
-// ---- the dialog loop ---------------------------------------------------------------
+// ---- the dialog loop --------------------------------------------------------
 
 // The input as an update of the dialog found it: the mouse, whether a key
 // waits, and how many inputs hooks took (NoteInputTaken).

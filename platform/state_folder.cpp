@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-uint64_t checksumOf(const char *text)
+static uint64_t checksumOf(const char *text)
 {
     uint64_t hash = 0xcbf29ce484222325ull;
     for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p; p++)
@@ -42,11 +42,12 @@ bool makeStateFolder(char *out, size_t size, const char *parent, const char *nam
 
 bool gameFolderState(char *out, size_t size, char *gameFolder, size_t gameFolderSize)
 {
-    char here[SystemPathSize], state[SystemPathSize], lastPart[40], name[64];
+    char here[SystemPathSize], state[SystemPathSize], folded[SystemPathSize], lastPart[40], name[64];
     if (!currentFolder(here, sizeof here) || !programStateFolder(state, sizeof state))
         return false;
+    foldedFolderName(here, folded, sizeof folded);
     plainFolderName(lastPartOf(here), lastPart, sizeof lastPart);
-    snprintf(name, sizeof name, "%s-%016llx", lastPart, static_cast<unsigned long long>(folderChecksum(here)));
+    snprintf(name, sizeof name, "%s-%016llx", lastPart, static_cast<unsigned long long>(checksumOf(folded)));
     if (!makeStateFolder(out, size, state, name))
         return false;
     snprintf(gameFolder, gameFolderSize, "%s", here);

@@ -47,7 +47,8 @@ const char *lastPartOf(const char *folder)
     return last ? last + 1 : folder;
 }
 
-uint64_t folderChecksum(const char *folder) { return checksumOf(folder); }
+// Letter case tells folders apart.
+void foldedFolderName(const char *folder, char *out, size_t size) { snprintf(out, size, "%s", folder); }
 
 namespace {
 

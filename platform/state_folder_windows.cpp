@@ -59,12 +59,10 @@ const char *lastPartOf(const char *folder)
 }
 
 // The same folder by any spelling of its letters' case is one folder.
-uint64_t folderChecksum(const char *folder)
+void foldedFolderName(const char *folder, char *out, size_t size)
 {
-    char folded[MAX_PATH];
-    snprintf(folded, sizeof folded, "%s", folder);
-    CharLowerA(folded);
-    return checksumOf(folded);
+    snprintf(out, size, "%s", folder);
+    CharLowerA(out);
 }
 
 namespace {
