@@ -1,7 +1,8 @@
-// What saving files is on both systems, over each system's finding, making
-// ready and committing of a save: a game file or a tool's output replaced
-// through a temporary file, a group of files replaced all or none, the
-// failure's reason in words, and the failures a test asks for.
+// The game's files opened and saved the same way on both systems, over each
+// system's finding of a file and its target, preparing and committing of a
+// save: a game file or a tool's output replaced through a temporary file, a
+// group of files replaced all or none, the failure's reason in words, and
+// the failures a test asks for.
 #include "platform/platform_internal.h"
 
 #include <cerrno>
