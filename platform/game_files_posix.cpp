@@ -1,11 +1,11 @@
-// Opening and replacing the game's files by name without regard to letter
-// case, and saving through a temporary file so the old file survives any
-// failed save: beside the file a symbolic link names, and, in a folder where
-// no file may be made, by rewriting the file in place with its old bytes kept
-// to put back. The same writing serves the tools' outputs (any path, never
-// one that is not a regular file) and groups of files replaced all or none;
-// every failure keeps its reason in words.
-#include "platform/platform.h"
+// Finding the game's files by name without regard to letter case on Linux,
+// and the system's part of saving (game_files.cpp holds the rest): the
+// target of a save (beside the file a symbolic link names; never one that is
+// not a regular file), its bytes complete on disk in a temporary file, put in
+// place by a rename or, in a folder where no file may be made, by rewriting
+// the file in place with its old bytes kept to put back; and every failure's
+// reason in the system's words.
+#include "platform/platform_internal.h"
 
 #include <cerrno>
 #include <climits>
@@ -16,27 +16,8 @@
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
-static int failingWrites = 0;
-static int writesBeforeFailing = 0;
-
-void failNextGameFileWrites(int count, int skip)
-{
-    failingWrites = count;
-    writesBeforeFailing = skip;
-}
-
-static char failureReason[160];
-
-const char *fileFailureReason() { return failureReason; }
-
-static bool failBecause(const char *reason)
-{
-    // Cut to the buffer's size: a reason is read by people, not parsed.
-    snprintf(failureReason, sizeof failureReason, "%.*s", int(sizeof failureReason - 1), reason);
-    return false;
-}
+static_assert(SystemPathSize == PATH_MAX, "a save's paths are as long as the system's");
 
 // The system's reason for the failure that set errno.
 static bool failWithErrno() { return failBecause(strerror(errno)); }
@@ -67,16 +48,6 @@ bool findGameFile(const char *name, char *found, size_t foundSize)
     return matched;
 }
 
-FILE *openGameFile(const char *name)
-{
-    char found[256];
-    if (!findGameFile(name, found, sizeof found)) {
-        errno = ENOENT;
-        return nullptr;
-    }
-    return fopen(found, "rb");
-}
-
 static bool writeAll(int fd, const uint8_t *data, size_t size)
 {
     while (size > 0) {
@@ -94,15 +65,11 @@ static bool writeAll(int fd, const uint8_t *data, size_t size)
 // A test may ask for a failure: then only half of the bytes are written.
 static bool writeAllOrFailOnRequest(int fd, const uint8_t *data, size_t size)
 {
-    if (failingWrites > 0 && writesBeforeFailing > 0)
-        writesBeforeFailing--;
-    else if (failingWrites > 0) {
-        failingWrites--;
-        writeAll(fd, data, size / 2);
-        errno = EIO;
-        return false;
-    }
-    return writeAll(fd, data, size);
+    if (!writeFailsOnRequest())
+        return writeAll(fd, data, size);
+    writeAll(fd, data, size / 2);
+    errno = EIO;
+    return false;
 }
 
 static bool readAll(int fd, std::vector<uint8_t> &bytes)
@@ -130,17 +97,6 @@ static void syncFolder(const char *folder)
     fsync(fd);
     close(fd);
 }
-
-// Where a save goes: the file itself, and the folder that holds it. For a
-// file that is a symbolic link both are those of the link's target, so the
-// link stays a link and the file it names gets the new bytes.
-struct SaveTarget {
-    char path[PATH_MAX];
-    char folder[PATH_MAX];
-    const char *base;  // the file's own name, inside path
-    bool exists;
-    mode_t mode;       // permissions the saved file gets
-};
 
 // The usual permissions of a new file: mkstemp makes it private.
 static mode_t newFileMode()
@@ -214,10 +170,9 @@ static bool linkToNothing(const char *path, SaveTarget &target)
     return failBecause(strerror(ELOOP));
 }
 
-// The file at path as a save target: a symbolic link leads to the file it
-// names; an existing file must be a regular file the user may write. Root
-// may write anything; the file's own bits say what the user meant.
-static bool targetAtPath(const char *path, SaveTarget &target)
+// A symbolic link leads to the file it names. Root may write anything; the
+// file's own bits say what the user meant.
+bool targetAtPath(const char *path, SaveTarget &target)
 {
     target.mode = newFileMode();
     struct stat link;
@@ -247,9 +202,7 @@ static bool targetAtPath(const char *path, SaveTarget &target)
     return splitPath(target);
 }
 
-// A game file: the file of that name in the current folder, of whatever
-// spelling, or a new one of this spelling.
-static bool findSaveTarget(const char *name, SaveTarget &target)
+bool findSaveTarget(const char *name, SaveTarget &target)
 {
     if (!name || !*name || strchr(name, '/'))
         return failBecause("not a game file's name");
@@ -299,18 +252,7 @@ static bool rewriteInPlace(const char *path, const uint8_t *data, size_t size)
     return ok;
 }
 
-// A save made ready: the new bytes complete on disk in a temporary file
-// beside the target, or, where the folder takes no new file, kept to be
-// written over the target in place.
-struct PreparedSave {
-    SaveTarget target;
-    char temporary[PATH_MAX + 16];
-    bool inPlace;
-    const uint8_t *data;
-    size_t size;
-};
-
-static bool prepareSave(PreparedSave &save, const uint8_t *data, size_t size)
+bool prepareSave(PreparedSave &save, const uint8_t *data, size_t size)
 {
     save.data = data;
     save.size = size;
@@ -335,8 +277,7 @@ static bool prepareSave(PreparedSave &save, const uint8_t *data, size_t size)
     return ok;
 }
 
-// Puts the prepared bytes in place of the target.
-static bool commitSave(PreparedSave &save)
+bool commitSave(PreparedSave &save)
 {
     if (save.inPlace)
         return rewriteInPlace(save.target.path, save.data, save.size);
@@ -349,92 +290,14 @@ static bool commitSave(PreparedSave &save)
     return true;
 }
 
-static void discardSave(const PreparedSave &save)
+bool readOldBytes(const char *path, std::vector<uint8_t> &old)
 {
-    if (!save.inPlace)
-        unlink(save.temporary);
-}
-
-static bool saveTo(PreparedSave &save, const uint8_t *data, size_t size)
-{
-    return prepareSave(save, data, size) && commitSave(save);
-}
-
-bool writeGameFile(const char *name, const uint8_t *data, size_t size)
-{
-    PreparedSave save;
-    return findSaveTarget(name, save.target) && saveTo(save, data, size);
-}
-
-bool writeOutputFile(const char *path, const uint8_t *data, size_t size)
-{
-    if (!path || !*path)
-        return failBecause("no file name");
-    PreparedSave save;
-    return targetAtPath(path, save.target) && saveTo(save, data, size);
-}
-
-// The bytes a file of the group had before, to put back when a later file
-// of the group cannot be replaced.
-static bool keepOldBytes(const SaveTarget &target, std::vector<uint8_t> &old)
-{
-    if (!target.exists)
-        return true;
-    int fd = open(target.path, O_RDONLY);
+    int fd = open(path, O_RDONLY);
     if (fd < 0)
         return failWithErrno();
     bool ok = readAll(fd, old) || failWithErrno();
     close(fd);
     return ok;
-}
-
-static void putBack(PreparedSave &save, const std::vector<uint8_t> &old)
-{
-    if (!save.target.exists) {
-        unlink(save.target.path);
-        return;
-    }
-    PreparedSave undo;
-    undo.target = save.target;
-    saveTo(undo, old.data(), old.size());
-}
-
-// The reason of the failure, with the name of the file it concerns first.
-static bool failFor(const char *name)
-{
-    char reason[sizeof failureReason + 64];
-    snprintf(reason, sizeof reason, "%s: %s", name, failureReason);
-    return failBecause(reason);
-}
-
-bool writeGameFileGroup(const GameFileBytes *files, int count)
-{
-    enum { MaxGroup = 8 };
-    if (count < 0 || count > MaxGroup)
-        return failBecause("too many files at once");
-    PreparedSave saves[MaxGroup];
-    std::vector<uint8_t> old[MaxGroup];
-    for (int i = 0; i < count; i++) {
-        bool ready = findSaveTarget(files[i].name, saves[i].target) && keepOldBytes(saves[i].target, old[i]) &&
-                     prepareSave(saves[i], files[i].data, files[i].size);
-        if (ready)
-            continue;
-        for (int j = 0; j < i; j++)
-            discardSave(saves[j]);
-        return failFor(files[i].name);
-    }
-    for (int i = 0; i < count; i++) {
-        if (commitSave(saves[i]))
-            continue;
-        char reason[sizeof failureReason + 64];
-        snprintf(reason, sizeof reason, "%s: %s", files[i].name, failureReason);
-        for (int j = i + 1; j < count; j++)
-            discardSave(saves[j]);
-        for (int j = 0; j < i; j++)
-            putBack(saves[j], old[j]);
-        return failBecause(reason);
-    }
-    return true;
 }
 
 bool writeFileReplacing(const char *path, const uint8_t *data, size_t size)

@@ -1,40 +1,22 @@
-// Opening and replacing the game's files on Windows, where the file system
-// itself matches names without regard to letter case: saving through a
-// temporary file beside the old one, which replaces it only once it is
-// wholly written and flushed (MoveFileEx), and, in a folder where no file
-// may be made, by rewriting the file in place with its old bytes kept to put
-// back. The same writing serves the tools' outputs (any path, never one
-// that is not a regular file) and groups of files replaced all or none;
-// every failure keeps its reason in the same words as on Linux.
-#include "platform/platform.h"
+// Finding the game's files on Windows, where the file system itself matches
+// names without regard to letter case, and the system's part of saving
+// (game_files.cpp holds the rest): the target of a save (never one that is
+// not a regular file), its bytes complete on disk in a temporary file beside
+// the old one, which replaces it only once it is wholly written and flushed
+// (MoveFileEx), or, in a folder where no file may be made, the file
+// rewritten in place with its old bytes kept to put back; every failure's
+// reason in the same words as on Linux.
+#include "platform/platform_internal.h"
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
 
 // windows.h has a BITMAP of its own, which the library's would clash with.
 #define BITMAP WINDOWS_BITMAP
 #include <windows.h>
 #undef BITMAP
 
-static int failingWrites = 0;
-static int writesBeforeFailing = 0;
-
-void failNextGameFileWrites(int count, int skip)
-{
-    failingWrites = count;
-    writesBeforeFailing = skip;
-}
-
-static char failureReason[160];
-
-const char *fileFailureReason() { return failureReason; }
-
-static bool failBecause(const char *reason)
-{
-    snprintf(failureReason, sizeof failureReason, "%.*s", int(sizeof failureReason - 1), reason);
-    return false;
-}
+static_assert(SystemPathSize == MAX_PATH, "a save's paths are as long as the system's");
 
 // The system's reason for the last failed call, as the C library words it
 // on Linux ("Permission denied", "No such file or directory").
@@ -78,16 +60,6 @@ bool findGameFile(const char *name, char *found, size_t foundSize)
     return true;
 }
 
-FILE *openGameFile(const char *name)
-{
-    char found[MAX_PATH];
-    if (!findGameFile(name, found, sizeof found)) {
-        errno = ENOENT;
-        return nullptr;
-    }
-    return fopen(found, "rb");
-}
-
 static bool writeAll(HANDLE file, const uint8_t *data, size_t size)
 {
     while (size > 0) {
@@ -103,15 +75,11 @@ static bool writeAll(HANDLE file, const uint8_t *data, size_t size)
 // A test may ask for a failure: then only half of the bytes are written.
 static bool writeAllOrFailOnRequest(HANDLE file, const uint8_t *data, size_t size)
 {
-    if (failingWrites > 0 && writesBeforeFailing > 0)
-        writesBeforeFailing--;
-    else if (failingWrites > 0) {
-        failingWrites--;
-        writeAll(file, data, size / 2);
-        SetLastError(ERROR_WRITE_FAULT);
-        return false;
-    }
-    return writeAll(file, data, size);
+    if (!writeFailsOnRequest())
+        return writeAll(file, data, size);
+    writeAll(file, data, size / 2);
+    SetLastError(ERROR_WRITE_FAULT);
+    return false;
 }
 
 static bool readAll(HANDLE file, std::vector<uint8_t> &bytes)
@@ -127,13 +95,8 @@ static bool readAll(HANDLE file, std::vector<uint8_t> &bytes)
     }
 }
 
-// Where a save goes, and whether there is a file there already.
-struct SaveTarget {
-    char path[MAX_PATH];
-    char folder[MAX_PATH];  // with its separator, "" for the current folder
-    bool exists;
-};
-
+// The folder keeps its separator ("" for the current folder): the
+// temporary file's name is the folder's followed by a name.
 static void splitPath(SaveTarget &target)
 {
     const char *slash = strrchr(target.path, '\\');
@@ -141,17 +104,17 @@ static void splitPath(SaveTarget &target)
     if (!slash || (forward && forward > slash))
         slash = forward;
     snprintf(target.folder, sizeof target.folder, "%.*s", slash ? int(slash - target.path + 1) : 0, target.path);
+    target.base = target.path + strlen(target.folder);
 }
 
-// The file at path as a save target: an existing one must be a regular file
-// not marked read-only (that is what the user meant, as the write bits are
-// on Linux).
-static bool targetAtPath(const char *path, SaveTarget &target)
+// A file marked read-only is not the user's to write (as the write bits
+// say on Linux).
+bool targetAtPath(const char *path, SaveTarget &target)
 {
     if (snprintf(target.path, sizeof target.path, "%s", path) >= int(sizeof target.path))
         return failBecause(strerror(ENAMETOOLONG));
     splitPath(target);
-    if (!target.path[strlen(target.folder)])
+    if (!*target.base)
         return failBecause("names a folder, not a file");
     DWORD attributes = GetFileAttributesA(path);
     if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -171,9 +134,7 @@ static bool targetAtPath(const char *path, SaveTarget &target)
     return true;
 }
 
-// A game file: the file of that name in the current folder, of whatever
-// spelling, or a new one of this spelling.
-static bool findSaveTarget(const char *name, SaveTarget &target)
+bool findSaveTarget(const char *name, SaveTarget &target)
 {
     if (!plainName(name))
         return failBecause("not a game file's name");
@@ -210,24 +171,12 @@ static bool rewriteInPlace(const char *path, const uint8_t *data, size_t size)
     return ok;
 }
 
-// A save made ready: the new bytes complete on disk in a temporary file
-// beside the target, or, where the folder takes no new file, kept to be
-// written over the target in place.
-struct PreparedSave {
-    SaveTarget target;
-    char temporary[MAX_PATH + 32];
-    bool inPlace;
-    const uint8_t *data;
-    size_t size;
-};
-
 // A new file beside the target, named after it and this process.
 static HANDLE createTemporary(PreparedSave &save)
 {
-    const char *base = save.target.path + strlen(save.target.folder);
     HANDLE file = INVALID_HANDLE_VALUE;
     for (unsigned attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; attempt++) {
-        snprintf(save.temporary, sizeof save.temporary, "%s~%s.%lu.%u.tmp", save.target.folder, base,
+        snprintf(save.temporary, sizeof save.temporary, "%s~%s.%lu.%u.tmp", save.target.folder, save.target.base,
                  GetCurrentProcessId(), attempt);
         file = CreateFileA(save.temporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
@@ -236,7 +185,7 @@ static HANDLE createTemporary(PreparedSave &save)
     return file;
 }
 
-static bool prepareSave(PreparedSave &save, const uint8_t *data, size_t size)
+bool prepareSave(PreparedSave &save, const uint8_t *data, size_t size)
 {
     save.data = data;
     save.size = size;
@@ -256,8 +205,7 @@ static bool prepareSave(PreparedSave &save, const uint8_t *data, size_t size)
     return ok;
 }
 
-// Puts the prepared bytes in place of the target.
-static bool commitSave(PreparedSave &save)
+bool commitSave(PreparedSave &save)
 {
     if (save.inPlace)
         return rewriteInPlace(save.target.path, save.data, save.size);
@@ -269,93 +217,15 @@ static bool commitSave(PreparedSave &save)
     return true;
 }
 
-static void discardSave(const PreparedSave &save)
+bool readOldBytes(const char *path, std::vector<uint8_t> &old)
 {
-    if (!save.inPlace)
-        DeleteFileA(save.temporary);
-}
-
-static bool saveTo(PreparedSave &save, const uint8_t *data, size_t size)
-{
-    return prepareSave(save, data, size) && commitSave(save);
-}
-
-bool writeGameFile(const char *name, const uint8_t *data, size_t size)
-{
-    PreparedSave save;
-    return findSaveTarget(name, save.target) && saveTo(save, data, size);
-}
-
-bool writeOutputFile(const char *path, const uint8_t *data, size_t size)
-{
-    if (!path || !*path)
-        return failBecause("no file name");
-    PreparedSave save;
-    return targetAtPath(path, save.target) && saveTo(save, data, size);
-}
-
-// The bytes a file of the group had before, to put back when a later file
-// of the group cannot be replaced.
-static bool keepOldBytes(const SaveTarget &target, std::vector<uint8_t> &old)
-{
-    if (!target.exists)
-        return true;
-    HANDLE file = CreateFileA(target.path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return failWithLastError();
     bool ok = readAll(file, old) || failWithLastError();
     CloseHandle(file);
     return ok;
-}
-
-static void putBack(PreparedSave &save, const std::vector<uint8_t> &old)
-{
-    if (!save.target.exists) {
-        DeleteFileA(save.target.path);
-        return;
-    }
-    PreparedSave undo;
-    undo.target = save.target;
-    saveTo(undo, old.data(), old.size());
-}
-
-// The reason of the failure, with the name of the file it concerns first.
-static bool failFor(const char *name)
-{
-    char reason[sizeof failureReason + 64];
-    snprintf(reason, sizeof reason, "%s: %s", name, failureReason);
-    return failBecause(reason);
-}
-
-bool writeGameFileGroup(const GameFileBytes *files, int count)
-{
-    enum { MaxGroup = 8 };
-    if (count < 0 || count > MaxGroup)
-        return failBecause("too many files at once");
-    PreparedSave saves[MaxGroup];
-    std::vector<uint8_t> old[MaxGroup];
-    for (int i = 0; i < count; i++) {
-        bool ready = findSaveTarget(files[i].name, saves[i].target) && keepOldBytes(saves[i].target, old[i]) &&
-                     prepareSave(saves[i], files[i].data, files[i].size);
-        if (ready)
-            continue;
-        for (int j = 0; j < i; j++)
-            discardSave(saves[j]);
-        return failFor(files[i].name);
-    }
-    for (int i = 0; i < count; i++) {
-        if (commitSave(saves[i]))
-            continue;
-        char reason[sizeof failureReason + 64];
-        snprintf(reason, sizeof reason, "%s: %s", files[i].name, failureReason);
-        for (int j = i + 1; j < count; j++)
-            discardSave(saves[j]);
-        for (int j = 0; j < i; j++)
-            putBack(saves[j], old[j]);
-        return failBecause(reason);
-    }
-    return true;
 }
 
 bool writeFileReplacing(const char *path, const uint8_t *data, size_t size)

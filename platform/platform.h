@@ -8,7 +8,10 @@
 //
 // Each system has its side of this header in files of its own: *_posix.cpp
 // and *_x11.cpp on Linux, *_windows.cpp on Windows (the build compiles only
-// those of the system it builds for); the other files serve both.
+// those of the system it builds for); the other files serve both. A piece
+// written once for both (game_files.cpp, state_folder.cpp, dialog_loop.cpp)
+// stands on a few primitives each system's side gives it, declared in
+// platform_internal.h, which nothing outside platform/ includes.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,9 @@
-// The user's state folder ($XDG_STATE_HOME/thessedit, else
-// ~/.local/state/thessedit) with one folder in it per game folder, marks
-// that tell whether the process that wrote a file there still runs, and the
-// plain file operations the recovery copy needs there.
-#include "platform/platform.h"
+// The user's state folder on Linux ($XDG_STATE_HOME/thessedit, else
+// ~/.local/state/thessedit) and the making of folders in it (state_folder.cpp
+// names the one of each game folder), marks that tell whether the process
+// that wrote a file there still runs, and the plain file operations the
+// recovery copy needs there.
+#include "platform/platform_internal.h"
 
 #include <cerrno>
 #include <climits>
@@ -14,9 +15,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+static_assert(SystemPathSize == PATH_MAX, "a state folder's paths are as long as the system's");
 
-// Makes every missing folder of path, private to the user.
+// Every missing folder is private to the user.
 bool makeFolders(const char *path)
 {
     char partial[PATH_MAX];
@@ -38,31 +39,18 @@ bool makeFolders(const char *path)
     return stat(partial, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-uint64_t checksumOf(const char *text)
+bool currentFolder(char *out, size_t size) { return getcwd(out, size) != nullptr; }
+
+const char *lastPartOf(const char *folder)
 {
-    uint64_t hash = 0xcbf29ce484222325ull;
-    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p; p++)
-        hash = (hash ^ *p) * 0x100000001b3ull;
-    return hash;
+    const char *last = strrchr(folder, '/');
+    return last ? last + 1 : folder;
 }
 
-// The folder's last part with only letters, digits, '.', '-' and '_' kept,
-// at most 32 of them, so the state folder's names stay plain.
-void plainLastPart(const char *path, char *out, size_t size)
-{
-    const char *last = strrchr(path, '/');
-    last = last ? last + 1 : path;
-    size_t used = 0;
-    for (const char *p = last; *p && used + 1 < size && used < 32; p++) {
-        char c = *p;
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                     c == '-' || c == '_';
-        out[used++] = plain ? c : '_';
-    }
-    out[used] = '\0';
-    if (used == 0)
-        snprintf(out, size, "root");
-}
+// Letter case tells folders apart.
+void foldedFolderName(const char *folder, char *out, size_t size) { snprintf(out, size, "%s", folder); }
+
+namespace {
 
 bool readSmallFile(const char *path, char *out, size_t size)
 {
@@ -112,37 +100,14 @@ bool processStart(long pid, unsigned long long &start)
 
 bool programStateFolder(char *out, size_t size)
 {
-    char folder[PATH_MAX];
     const char *state = getenv("XDG_STATE_HOME");
     const char *home = getenv("HOME");
-    int length;
     // Only an absolute name counts, as the XDG rules say.
     if (state && state[0] == '/')
-        length = snprintf(folder, sizeof folder, "%s/thessedit", state);
-    else if (home && home[0] == '/')
-        length = snprintf(folder, sizeof folder, "%s/.local/state/thessedit", home);
-    else
-        return false;
-    if (length < 0 || size_t(length) >= sizeof folder || size_t(length) >= size || !makeFolders(folder))
-        return false;
-    snprintf(out, size, "%s", folder);
-    return true;
-}
-
-bool gameFolderState(char *out, size_t size, char *gameFolder, size_t gameFolderSize)
-{
-    char here[PATH_MAX], state[PATH_MAX], lastPart[40];
-    if (!getcwd(here, sizeof here) || !programStateFolder(state, sizeof state))
-        return false;
-    plainLastPart(here, lastPart, sizeof lastPart);
-    char folder[PATH_MAX];
-    int length = snprintf(folder, sizeof folder, "%s/%s-%016llx", state, lastPart,
-                          static_cast<unsigned long long>(checksumOf(here)));
-    if (length < 0 || size_t(length) >= sizeof folder || size_t(length) >= size || !makeFolders(folder))
-        return false;
-    snprintf(out, size, "%s", folder);
-    snprintf(gameFolder, gameFolderSize, "%s", here);
-    return true;
+        return makeStateFolder(out, size, state, "thessedit");
+    if (home && home[0] == '/')
+        return makeStateFolder(out, size, home, ".local/state/thessedit");
+    return false;
 }
 
 // "linux BOOT PID START" where the boot and the start time can be read:
@@ -178,16 +143,9 @@ int listFolder(const char *folder, const char *prefix, const char *suffix, FileN
     if (!dir)
         return 0;
     int count = 0;
-    size_t prefixLength = strlen(prefix), suffixLength = strlen(suffix);
     while (struct dirent *entry = readdir(dir)) {
-        const char *name = entry->d_name;
-        size_t length = strlen(name);
-        if (length < prefixLength + suffixLength || length >= sizeof names[0].text ||
-            strncmp(name, prefix, prefixLength) != 0 || strcmp(name + length - suffixLength, suffix) != 0)
-            continue;
-        if (count == capacity)
+        if (!addListedName(entry->d_name, prefix, suffix, names, count, capacity))
             break;
-        snprintf(names[count++].text, sizeof names[0].text, "%s", name);
     }
     closedir(dir);
     return count;

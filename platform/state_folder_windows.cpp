@@ -1,9 +1,10 @@
-// The user's state folder on Windows (%LOCALAPPDATA%\thessedit) with one
-// folder in it per game folder, marks that tell whether the process that
-// wrote a file there still runs (its number and the time it started, so a
-// later process given the same number is not taken for it), and the plain
-// file operations the recovery copy needs there.
-#include "platform/platform.h"
+// The user's state folder on Windows (%LOCALAPPDATA%\thessedit) and the
+// making of folders in it (state_folder.cpp names the one of each game
+// folder), marks that tell whether the process that wrote a file there still
+// runs (its number and the time it started, so a later process given the
+// same number is not taken for it), and the plain file operations the
+// recovery copy needs there.
+#include "platform/platform_internal.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -13,16 +14,15 @@
 #include <windows.h>
 #undef BITMAP
 
-namespace {
+static_assert(SystemPathSize == MAX_PATH, "a state folder's paths are as long as the system's");
 
-bool isFolder(const char *path)
+static bool isFolder(const char *path)
 {
     DWORD attributes = GetFileAttributesA(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// Makes every missing folder of path (a drive or share at its start is
-// there already).
+// A drive or share at the path's start is there already.
 bool makeFolders(const char *path)
 {
     char partial[MAX_PATH];
@@ -45,31 +45,27 @@ bool makeFolders(const char *path)
     return (CreateDirectoryA(partial, nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) && isFolder(partial);
 }
 
-uint64_t checksumOf(const char *text)
+bool currentFolder(char *out, size_t size)
 {
-    uint64_t hash = 0xcbf29ce484222325ull;
-    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p; p++)
-        hash = (hash ^ *p) * 0x100000001b3ull;
-    return hash;
+    DWORD length = GetCurrentDirectoryA(DWORD(size), out);
+    return length != 0 && length < size;
 }
 
-// The folder's last part with only letters, digits, '.', '-' and '_' kept,
-// at most 32 of them, so the state folder's names stay plain.
-void plainLastPart(const char *path, char *out, size_t size)
+// At a drive's root ("C:\") the whole name stands for the last part.
+const char *lastPartOf(const char *folder)
 {
-    const char *last = strrchr(path, '\\');
-    last = last && last[1] ? last + 1 : path;
-    size_t used = 0;
-    for (const char *p = last; *p && used + 1 < size && used < 32; p++) {
-        char c = *p;
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                     c == '-' || c == '_';
-        out[used++] = plain ? c : '_';
-    }
-    out[used] = '\0';
-    if (used == 0)
-        snprintf(out, size, "root");
+    const char *last = strrchr(folder, '\\');
+    return last && last[1] ? last + 1 : folder;
 }
+
+// The same folder by any spelling of its letters' case is one folder.
+void foldedFolderName(const char *folder, char *out, size_t size)
+{
+    snprintf(out, size, "%s", folder);
+    CharLowerA(out);
+}
+
+namespace {
 
 // When process pid started, in the system's 100 ns units; false when no
 // such process runs (or it cannot be looked at).
@@ -94,33 +90,7 @@ bool programStateFolder(char *out, size_t size)
     const char *local = getenv("LOCALAPPDATA");
     if (!local || !local[0])
         return false;
-    char folder[MAX_PATH];
-    int length = snprintf(folder, sizeof folder, "%s\\thessedit", local);
-    if (length < 0 || size_t(length) >= sizeof folder || size_t(length) >= size || !makeFolders(folder))
-        return false;
-    snprintf(out, size, "%s", folder);
-    return true;
-}
-
-bool gameFolderState(char *out, size_t size, char *gameFolder, size_t gameFolderSize)
-{
-    char here[MAX_PATH], state[MAX_PATH], lastPart[40];
-    DWORD length = GetCurrentDirectoryA(sizeof here, here);
-    if (length == 0 || length >= sizeof here || !programStateFolder(state, sizeof state))
-        return false;
-    // The same folder by any spelling of its letters' case is one folder.
-    char folded[MAX_PATH];
-    snprintf(folded, sizeof folded, "%s", here);
-    CharLowerA(folded);
-    plainLastPart(here, lastPart, sizeof lastPart);
-    char folder[MAX_PATH];
-    int written = snprintf(folder, sizeof folder, "%s\\%s-%016llx", state, lastPart,
-                           static_cast<unsigned long long>(checksumOf(folded)));
-    if (written < 0 || size_t(written) >= sizeof folder || size_t(written) >= size || !makeFolders(folder))
-        return false;
-    snprintf(out, size, "%s", folder);
-    snprintf(gameFolder, gameFolderSize, "%s", here);
-    return true;
+    return makeStateFolder(out, size, local, "thessedit");
 }
 
 // "windows PID START": a later process with the same number started later.
@@ -152,19 +122,12 @@ int listFolder(const char *folder, const char *prefix, const char *suffix, FileN
     HANDLE search = FindFirstFileA(pattern, &entry);
     if (search == INVALID_HANDLE_VALUE)
         return 0;
+    // The system's patterns match short names and any case too: only the
+    // names that begin and end as asked count.
     int count = 0;
-    size_t prefixLength = strlen(prefix), suffixLength = strlen(suffix);
     do {
-        const char *name = entry.cFileName;
-        size_t length = strlen(name);
-        // The system's patterns match short names and any case too: only
-        // the names that begin and end as asked count.
-        if (length < prefixLength + suffixLength || length >= sizeof names[0].text ||
-            strncmp(name, prefix, prefixLength) != 0 || strcmp(name + length - suffixLength, suffix) != 0)
-            continue;
-        if (count == capacity)
+        if (!addListedName(entry.cFileName, prefix, suffix, names, count, capacity))
             break;
-        snprintf(names[count++].text, sizeof names[0].text, "%s", name);
     } while (FindNextFileA(search, &entry));
     FindClose(search);
     return count;

@@ -1,0 +1,68 @@
+// What the state folder is on both systems, over each system's making of
+// folders and naming of the current one: the folder of a game folder (its
+// last part and a checksum of its whole name), and which names listFolder
+// gives.
+#include "platform/platform_internal.h"
+
+#include <cstring>
+
+static uint64_t checksumOf(const char *text)
+{
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p; p++)
+        hash = (hash ^ *p) * 0x100000001b3ull;
+    return hash;
+}
+
+// The folder's last part with only letters, digits, '.', '-' and '_' kept,
+// at most 32 of them, so the state folder's names stay plain.
+static void plainFolderName(const char *lastPart, char *out, size_t size)
+{
+    size_t used = 0;
+    for (const char *p = lastPart; *p && used + 1 < size && used < 32; p++) {
+        char c = *p;
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                     c == '-' || c == '_';
+        out[used++] = plain ? c : '_';
+    }
+    out[used] = '\0';
+    if (used == 0)
+        snprintf(out, size, "root");
+}
+
+bool makeStateFolder(char *out, size_t size, const char *parent, const char *name)
+{
+    char folder[SystemPathSize];
+    int length = snprintf(folder, sizeof folder, "%s%c%s", parent, FolderSeparator, name);
+    if (length < 0 || size_t(length) >= sizeof folder || size_t(length) >= size || !makeFolders(folder))
+        return false;
+    snprintf(out, size, "%s", folder);
+    return true;
+}
+
+bool gameFolderState(char *out, size_t size, char *gameFolder, size_t gameFolderSize)
+{
+    char here[SystemPathSize], state[SystemPathSize], folded[SystemPathSize], lastPart[40], name[64];
+    if (!currentFolder(here, sizeof here) || !programStateFolder(state, sizeof state))
+        return false;
+    foldedFolderName(here, folded, sizeof folded);
+    plainFolderName(lastPartOf(here), lastPart, sizeof lastPart);
+    snprintf(name, sizeof name, "%s-%016llx", lastPart, static_cast<unsigned long long>(checksumOf(folded)));
+    if (!makeStateFolder(out, size, state, name))
+        return false;
+    snprintf(gameFolder, gameFolderSize, "%s", here);
+    return true;
+}
+
+bool addListedName(const char *name, const char *prefix, const char *suffix, FileName *names, int &count,
+                   int capacity)
+{
+    size_t length = strlen(name), prefixLength = strlen(prefix), suffixLength = strlen(suffix);
+    if (length < prefixLength + suffixLength || length >= sizeof names[0].text ||
+        strncmp(name, prefix, prefixLength) != 0 || strcmp(name + length - suffixLength, suffix) != 0)
+        return true;
+    if (count == capacity)
+        return false;
+    snprintf(names[count++].text, sizeof names[0].text, "%s", name);
+    return true;
+}
