@@ -709,9 +709,10 @@ demo_session() {
 # E2E_ORIGIN_Y, set by start_xvfb). The editor's dialog loop there waits on
 # a wine server call, not on its X connection, and wine draws through
 # threads of its own, so being idle is told from outside: the main thread
-# did not run, nothing waits in the process's sockets, and two captures of
-# the screen are the same. The library reads the mouse through DirectInput
-# in its own time: a press is held 0.2 s, as is each step of a drag.
+# and wine's drawing threads did not run over a short look, nothing waits in
+# the process's sockets, and then two captures of the screen are the same. The library reads the mouse through DirectInput
+# in its own time: a press is held 0.2 s and until the editor has spent time
+# on it, each step of a drag 0.2 s.
 E2E_WINE=${E2E_WINE:-}
 E2E_ORIGIN_X=0 E2E_ORIGIN_Y=0
 
@@ -720,14 +721,51 @@ use_wine() {
     [ -f "$THESSEDIT" ] || { echo "no Windows editor at $1" >&2; exit 2; }
     E2E_WINE=wine
     wine_private_prefix "$WORK/wine-prefix" || fail "no wine prefix for the editor"
+    # The threads that draw: the main thread (the dialog loop) and wine's
+    # own that carry its pictures to the X server. Each look at them is short,
+    # with nothing in the sockets: taken across captures, which a loaded
+    # machine makes slow, it would nearly always see one of the main
+    # thread's idle wake-ups, and the test would crawl.
+    drawing_threads_ran() {
+        local task comm ns waited slices total_ns=0 total_slices=0
+        for task in /proc/"$EDITOR_PID"/task/*; do
+            read -r comm 2>/dev/null <"$task/comm" || continue
+            [ "${task##*/}" = "$EDITOR_PID" ] || [[ $comm == wined3d_cs || $comm == llvmpipe-* ]] || continue
+            read -r ns waited slices 2>/dev/null <"$task/schedstat" || continue
+            total_ns=$((total_ns + ns)) total_slices=$((total_slices + slices))
+        done
+        DRAWING_RAN="$total_ns $total_slices"
+    }
+    drawing_threads_quiet() {
+        drawing_threads_ran
+        local before=$DRAWING_RAN
+        connection_drained && drawing_threads_ran && [ "$DRAWING_RAN" = "$before" ]
+    }
+    # Quiet, and quiet again a tenth of a second later with the same screen:
+    # input still on its way through wine's threads when the first look was
+    # taken has reached the window by the second.
     editor_idle() {
-        read_schedule || return 1
-        local before=$SLICES
-        connection_drained && xwd -root -silent >"$WORK/settle-1.xwd" 2>/dev/null &&
-            xwd -root -silent >"$WORK/settle-2.xwd" 2>/dev/null && read_schedule && [ "$SLICES" = "$before" ] &&
+        drawing_threads_quiet && xwd -root -silent >"$WORK/settle-1.xwd" 2>/dev/null || return 1
+        nap 0.1
+        drawing_threads_quiet && xwd -root -silent >"$WORK/settle-2.xwd" 2>/dev/null &&
             cmp -s "$WORK/settle-1.xwd" "$WORK/settle-2.xwd"
     }
-    press_taken() { nap 0.2; }
+    # A press is held 0.2 s, and then until the editor's main thread has
+    # spent MILLISECONDS (20 at least) of processor time since it came:
+    # while a button is held the dialog loop never sleeps, so it spends that
+    # much only once it has seen the press (its idle wake-ups cost a tenth
+    # of a millisecond each). On a loaded machine wine's threads may keep it
+    # from looking for longer than 0.2 s, and a press let go before it looked
+    # would be lost.
+    press_taken() {
+        local start=$1 need=$((${2:-2} > 20 ? ${2:-2} : 20)) deadline=$((SECONDS + E2E_BOUND))
+        nap 0.2
+        until read_schedule && [ $((RUN_NS - start)) -ge $((need * 1000000)) ]; do
+            editor_gone && return 0
+            [ $SECONDS -lt $deadline ] || fail "the editor did not take a press within $E2E_BOUND s"
+            nap 0.005
+        done
+    }
     wait_taken() { nap 0.2; }
     # Every press waits out the double-click wait, wherever it is.
     before_press() {
