@@ -710,9 +710,10 @@ demo_session() {
 # a wine server call, not on its X connection, and wine draws through
 # threads of its own, so being idle is told from outside: the main thread
 # and wine's drawing threads did not run over a short look, nothing waits in
-# the process's sockets, and then two captures of the screen are the same. The library reads the mouse through DirectInput
-# in its own time: a press is held 0.2 s and until the editor has spent time
-# on it, each step of a drag 0.2 s.
+# the process's sockets, and the same holds a tenth of a second later with
+# the same screen. The library reads the mouse through DirectInput in its
+# own time: a press is held 0.2 s and until the editor has spent time on it,
+# each step of a drag 0.2 s.
 E2E_WINE=${E2E_WINE:-}
 E2E_ORIGIN_X=0 E2E_ORIGIN_Y=0
 
