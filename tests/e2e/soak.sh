@@ -357,10 +357,13 @@ save_once() {
     soak_fail "SAVE no longer writes the scenario"
 }
 
+# A selection that the random actions left (Ctrl and a click) takes the
+# first Esc; the next one ends the editor.
 quit_editor() {
     back_to_main
     move 300 300
     press Escape
+    editor_gone || press Escape
     poll "$E2E_BOUND" editor_gone || soak_fail "Esc did not end the editor within $E2E_BOUND s"
     collect_status
     [ "$EDITOR_STATUS" -eq 0 ] || soak_fail "the editor ended with status $EDITOR_STATUS"
