@@ -73,9 +73,14 @@ poll "$E2E_BOUND" largest_is 1600x1200 || fail "--fullscreen did not take the wh
 stop_editor
 note "--fullscreen takes the whole display"
 
-openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+# Openbox runs its start-up command once it has started up (taken over the
+# screen, managed the windows already there); its first root property comes
+# earlier than that.
+openbox --sm-disable --startup "touch '$WORK/openbox-ready'" >"$WORK/openbox.log" 2>&1 &
 WM_PID=$!
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+wm_running() {
+    [ -e "$WORK/openbox-ready" ] && xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
+}
 poll "$E2E_BOUND" wm_running || fail "the window manager did not start: $(cat "$WORK/openbox.log")"
 start_in_window 1
 poll "$E2E_BOUND" window_is 1280x960 ||
