@@ -709,9 +709,9 @@ demo_session() {
 # E2E_ORIGIN_Y, set by start_xvfb). The editor's dialog loop there waits on
 # a wine server call, not on its X connection, and wine draws through
 # threads of its own, so being idle is told from outside: the main thread
-# and wine's drawing threads did not run over a short look, nothing waits in
-# the process's sockets, and the same holds a tenth of a second later with
-# the same screen. The library reads the mouse through DirectInput in its
+# and wine's drawing threads spent next to nothing over a short look,
+# nothing waits in the process's sockets, and the same holds a tenth of a
+# second later with the same screen. The library reads the mouse through DirectInput in its
 # own time: a press is held 0.2 s and until the editor has spent time on it,
 # each step of a drag 0.2 s.
 E2E_WINE=${E2E_WINE:-}
@@ -725,22 +725,26 @@ use_wine() {
     # The threads that draw: the main thread (the dialog loop) and wine's
     # own that carry its pictures to the X server. Each look at them is short,
     # with nothing in the sockets: taken across captures, which a loaded
-    # machine makes slow, it would nearly always see one of the main
-    # thread's idle wake-ups, and the test would crawl.
+    # machine makes slow, it would see the main thread's idle wake-ups
+    # add up, and the test would crawl.
     drawing_threads_ran() {
-        local task comm ns waited slices total_ns=0 total_slices=0
+        local task comm ns rest total=0
         for task in /proc/"$EDITOR_PID"/task/*; do
             read -r comm 2>/dev/null <"$task/comm" || continue
             [ "${task##*/}" = "$EDITOR_PID" ] || [[ $comm == wined3d_cs || $comm == llvmpipe-* ]] || continue
-            read -r ns waited slices 2>/dev/null <"$task/schedstat" || continue
-            total_ns=$((total_ns + ns)) total_slices=$((total_slices + slices))
+            read -r ns rest 2>/dev/null <"$task/schedstat" || continue
+            total=$((total + ns))
         done
-        DRAWING_RAN="$total_ns $total_slices"
+        DRAWING_RAN_NS=$total
     }
+    # Quiet: under a millisecond of processor time over the look. The main
+    # thread's idle wake-ups (some tens a second on a loaded machine, a
+    # tenth of a millisecond each) may come meanwhile; drawing a picture
+    # costs many milliseconds.
     drawing_threads_quiet() {
         drawing_threads_ran
-        local before=$DRAWING_RAN
-        connection_drained && drawing_threads_ran && [ "$DRAWING_RAN" = "$before" ]
+        local before=$DRAWING_RAN_NS
+        connection_drained && drawing_threads_ran && [ $((DRAWING_RAN_NS - before)) -lt 1000000 ]
     }
     # Quiet, and quiet again a tenth of a second later with the same screen:
     # input still on its way through wine's threads when the first look was
