@@ -135,8 +135,7 @@ void BM_RecoveryCopyWrite(benchmark::State &state)
 {
     useLargestWithAnEdit();
     static RecoveryCopy copy;
-    if (!BuildScenarioFiles(copy.files))
-        state.SkipWithError("the largest scenario cannot be saved");
+    BuildWholeScenario(copy.scenario);
     static uint8_t bytes[RecoveryCopyCapacity];
     size_t size = EncodeRecoveryCopy(copy, bytes, sizeof bytes);
     std::string path = std::string(getenv("XDG_STATE_HOME")) + "/bench.copy";

@@ -8,12 +8,15 @@
 // do_dialog's loop: update after update, never sleeping. Where the widgets
 // draw in memory (Windows, or an enlarged screen) what they drew is put on
 // the screen after each update, as RunDialog does; elsewhere that does
-// nothing.
+// nothing. The main screen's round and its guard are as RunDialog has them.
 static int stockLoop(DIALOG *dialog, int focusObject, bool mainScreen)
 {
     DIALOG_PLAYER *player = init_dialog(dialog, focusObject);
-    while ((!mainScreen || MainScreenRound() != RoundClose) && update_dialog(player))
+    while (!mainScreen || MainScreenRound() != RoundClose) {
+        if (!update_dialog(player) && (!mainScreen || MayEndEditor()))
+            break;
         ShowEditorScreen();
+    }
     return shutdown_dialog(player);
 }
 

@@ -202,9 +202,9 @@ SavedBytes buildMapStmBytes();
 size_t putMapSetBytes(uint8_t *bytes);
 size_t putMapStmBytes(uint8_t *bytes);
 
-// loadMap on the two map files of a ScenarioFiles, named "Map00.set of
-// SOURCE" in messages.
-int ReadMapBytes(const ScenarioFiles &files, const char *source);
+// loadMap on the bytes of the two map files, named "Map00.set of SOURCE"
+// in messages.
+int ReadMapBytes(const uint8_t *set, size_t setSize, const uint8_t *stm, size_t stmSize, const char *source);
 
 // ---- scenario file --------------------------------------------------------
 
@@ -312,6 +312,14 @@ void RebuildVictoryHexList();
 size_t putScenarioBytes(uint8_t *bytes);
 // LoadScenario on the bytes of a scenario file, named name in messages.
 int ReadScenarioBytes(const uint8_t *bytes, size_t size, const char *name);
+// How a scenario's bytes are laid out: the unit records of each category
+// (core, auxiliary, allied) and the deployment entries, the closing one
+// included. A scenario file says it in its count bytes.
+struct ScenarioLayout {
+    int32_t unitCounts[3];
+    int32_t deploymentEntries;
+};
+ScenarioLayout LayoutOfScenarioFile(const uint8_t *bytes, size_t size);
 // Writes the 14-byte record of a slot at out.
 void WriteUnitRecord(uint8_t *out, const UnitSlot &slot);
 
@@ -337,22 +345,58 @@ bool SameScenarioFiles(const ScenarioFiles &a, const ScenarioFiles &b);
 // ScenarioNumber is not changed.
 int ReadScenarioFiles(const ScenarioFiles &files, const char *source);
 
+// ---- the whole scenario, beyond what the format holds -------------------------
+
+// What the editor holds of a scenario, whatever the game's format can hold:
+// the scenario laid out as SAVE lays it out, with every unit and every
+// deployment hex of the model and its layout beside it (the file's count
+// bytes cannot hold more than 255), and the two map files. Of a model SAVE
+// can write, the scenario's bytes are the bytes SAVE writes. The recovery
+// copy holds it, and unsaved edits are told by it.
+enum {
+    WholeScenarioCapacity = ScenarioHeaderSize + 2 + 4 * (MaxMapColumns * MaxMapRows + 1) + ResourceBlockSize +
+                            UnitRecordSize * MaxUnits,
+};
+struct WholeScenario {
+    uint8_t scenario[WholeScenarioCapacity];
+    size_t scenarioSize;
+    ScenarioLayout layout;
+    uint8_t set[SetFileCapacity];
+    size_t setSize;
+    uint8_t stm[StmFileCapacity];
+    size_t stmSize;
+};
+void BuildWholeScenario(WholeScenario &whole);
+bool SameWholeScenario(const WholeScenario &a, const WholeScenario &b);
+// Replaces the map and the scenario with the ones it holds, as LOAD's
+// readers do (source names them in messages): 0 or the reader's code. The
+// layout is checked against the bytes as a file's counts are.
+// ScenarioNumber is not changed.
+int ReadWholeScenario(const WholeScenario &whole, const char *source);
+
 // ---- the recovery copy -------------------------------------------------------
 
 // What the editor keeps outside the game's folder while there are unsaved
-// edits: the three files SAVE would write and what restoring them needs.
-// On disk: a line naming the format with a checksum of everything after
-// it, lines of "key value", an empty line, then the three files' bytes.
+// edits: the whole scenario (what SAVE would write, or would if the format
+// had room) and what restoring it needs. On disk: a line naming the format
+// and its version with a checksum of everything after it, lines of "key
+// value", an empty line, then the bytes of the scenario and the two map
+// files. Version 1 (written by earlier editors) holds three files SAVE could
+// write and the time in seconds; version 2 adds the nanoseconds and the
+// scenario's layout, which may pass the format's limits.
 enum { ProcessMarkSize = 96, CopyFolderSize = 512 };
 struct RecoveryCopy {
     char writer[ProcessMarkSize];  // the process that wrote it, as the platform marks processes
     char folder[CopyFolderSize];   // the game folder it belongs to, for people to read
     int64_t writtenAt;             // seconds since 1970
+    int32_t writtenNs;             // and nanoseconds (0 in a copy of version 1)
     int32_t editedScenario;        // the scenario the edits were made on, -1 for none
     int32_t scenarioNumber;        // ScenarioNumber ("Scen #") as it was
-    ScenarioFiles files;
+    WholeScenario scenario;
 };
-enum { RecoveryCopyCapacity = 1024 + CopyFolderSize + ScenarioFileCapacity + SetFileCapacity + StmFileCapacity };
+enum { RecoveryCopyCapacity = 1024 + CopyFolderSize + WholeScenarioCapacity + SetFileCapacity + StmFileCapacity };
+// Whether copy a was written before copy b.
+bool RecoveryCopyOlder(const RecoveryCopy &a, const RecoveryCopy &b);
 
 // Writes the copy into out (capacity bytes, RecoveryCopyCapacity suffice);
 // returns its length, 0 when it does not fit.

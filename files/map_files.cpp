@@ -156,14 +156,14 @@ int loadMap(int number)
     return 0;
 }
 
-int ReadMapBytes(const ScenarioFiles &files, const char *source)
+int ReadMapBytes(const uint8_t *set, size_t setSize, const uint8_t *stm, size_t stmSize, const char *source)
 {
     ReaderMessage[0] = '\0';
     char name[TextBufferSize];
     snprintf(name, sizeof name, "Map00.set of %s", source);
-    if (int status = readSet(name, files.set, files.setSize))
+    if (int status = readSet(name, set, setSize))
         return status;
-    readStm(files.stm, files.stmSize);
+    readStm(stm, stmSize);
     return 0;
 }
 

@@ -1,8 +1,11 @@
-// The recovery copy's file: a first line naming the format and holding a
-// 64-bit checksum of every byte after it, then "key value" lines in
-// a fixed order, an empty line, and the bytes of Game000.scn, Map00.set and
-// Map00.stm one after another. Nothing in a copy is trusted before the
-// checksum matches, and no size is used before it is checked against the
+// The recovery copy's file: a first line naming the format and its version
+// and holding a 64-bit checksum of every byte after it, then "key value"
+// lines in a fixed order, an empty line, and the bytes of the scenario,
+// Map00.set and Map00.stm one after another. Version 2 is written; version
+// 1, which earlier editors wrote, is still read: it has no nanoseconds and
+// no layout lines, and its scenario is a file SAVE wrote, whose count bytes
+// give its layout. Nothing in a copy is trusted before the checksum
+// matches, and no size or count is used before it is checked against the
 // file's own length and the formats' capacities.
 #include "files/files.h"
 
@@ -14,8 +17,9 @@
 
 namespace {
 
-const char Magic[] = "thessedit recovery copy 1 ";
+const char Magic[] = "thessedit recovery copy 2 ", MagicVersion1[] = "thessedit recovery copy 1 ";
 enum { MagicLength = sizeof Magic - 1, ChecksumDigits = 16, FirstLineLength = MagicLength + ChecksumDigits + 1 };
+static_assert(sizeof Magic == sizeof MagicVersion1, "both versions' first lines are as long");
 
 // FNV-1a over little-endian 64-bit words, the last few bytes one by one:
 // each step is a bijection, so any one changed word changes the sum, and
@@ -130,14 +134,19 @@ size_t EncodeRecoveryCopy(const RecoveryCopy &copy, uint8_t *out, size_t capacit
     char writer[ProcessMarkSize];
     copyLineText(writer, sizeof writer, copy.writer);
     Writer body{out + FirstLineLength, capacity - FirstLineLength, 0, false};
-    body.text("writer %s\nfolder %s\nwritten %" PRId64 "\nscenario %" PRId32 "\nnumber %" PRId32 "\n", writer,
-              folder, copy.writtenAt, copy.editedScenario, copy.scenarioNumber);
-    const ScenarioFiles &files = copy.files;
-    body.text("Game000.scn %zu\nMap00.set %zu\nMap00.stm %zu\n\n", files.scenarioSize, files.setSize,
-              files.stmSize);
-    body.bytes(files.scenario, files.scenarioSize);
-    body.bytes(files.set, files.setSize);
-    body.bytes(files.stm, files.stmSize);
+    body.text("writer %s\nfolder %s\nwritten %" PRId64 "\nnanoseconds %" PRId32 "\nscenario %" PRId32
+              "\nnumber %" PRId32 "\n",
+              writer, folder, copy.writtenAt, copy.writtenNs, copy.editedScenario, copy.scenarioNumber);
+    const WholeScenario &whole = copy.scenario;
+    const ScenarioLayout &layout = whole.layout;
+    body.text("core %" PRId32 "\nauxiliary %" PRId32 "\nallied %" PRId32 "\ndeployment %" PRId32 "\n",
+              layout.unitCounts[CategoryCore], layout.unitCounts[CategoryAux], layout.unitCounts[CategoryAllied],
+              layout.deploymentEntries);
+    body.text("Game000.scn %zu\nMap00.set %zu\nMap00.stm %zu\n\n", whole.scenarioSize, whole.setSize,
+              whole.stmSize);
+    body.bytes(whole.scenario, whole.scenarioSize);
+    body.bytes(whole.set, whole.setSize);
+    body.bytes(whole.stm, whole.stmSize);
     if (body.full)
         return 0;
     char first[FirstLineLength + 1];
@@ -146,10 +155,18 @@ size_t EncodeRecoveryCopy(const RecoveryCopy &copy, uint8_t *out, size_t capacit
     return FirstLineLength + body.used;
 }
 
+bool RecoveryCopyOlder(const RecoveryCopy &a, const RecoveryCopy &b)
+{
+    return a.writtenAt < b.writtenAt || (a.writtenAt == b.writtenAt && a.writtenNs < b.writtenNs);
+}
+
 bool DecodeRecoveryCopy(const uint8_t *bytes, size_t size, RecoveryCopy &copy, char *why, size_t whySize)
 {
     LineReader lines{nullptr, nullptr, why, whySize};
-    if (size < FirstLineLength || memcmp(bytes, Magic, MagicLength) != 0 || bytes[FirstLineLength - 1] != '\n')
+    if (size < FirstLineLength || bytes[FirstLineLength - 1] != '\n')
+        return lines.fail("it is not a recovery copy of this editor");
+    bool version1 = memcmp(bytes, MagicVersion1, MagicLength) == 0;
+    if (!version1 && memcmp(bytes, Magic, MagicLength) != 0)
         return lines.fail("it is not a recovery copy of this editor");
     char digits[ChecksumDigits + 1];
     memcpy(digits, bytes + MagicLength, ChecksumDigits);
@@ -161,14 +178,25 @@ bool DecodeRecoveryCopy(const uint8_t *bytes, size_t size, RecoveryCopy &copy, c
 
     lines.at = reinterpret_cast<const char *>(bytes) + FirstLineLength;
     lines.end = reinterpret_cast<const char *>(bytes) + size;
-    RecoveryCopy read{};
-    int64_t writtenAt, editedScenario, scenarioNumber, scenarioSize, setSize, stmSize;
+    static RecoveryCopy read;  // large: kept out of the stack
+    read = RecoveryCopy{};
+    int64_t writtenAt, writtenNs = 0, editedScenario, scenarioNumber, scenarioSize, setSize, stmSize;
+    int64_t counts[3], deploymentEntries;
     if (!lines.value("writer", read.writer, sizeof read.writer) ||
         !lines.value("folder", read.folder, sizeof read.folder) ||
         !lines.number("written", INT64_MIN, INT64_MAX, writtenAt) ||
+        (!version1 && !lines.number("nanoseconds", 0, 999999999, writtenNs)) ||
         !lines.number("scenario", INT32_MIN, INT32_MAX, editedScenario) ||
-        !lines.number("number", INT32_MIN, INT32_MAX, scenarioNumber) ||
-        !lines.number("Game000.scn", 0, ScenarioFileCapacity, scenarioSize) ||
+        !lines.number("number", INT32_MIN, INT32_MAX, scenarioNumber))
+        return false;
+    if (!version1 && (!lines.number("core", 0, MaxUnits, counts[CategoryCore]) ||
+                      !lines.number("auxiliary", 0, MaxUnits, counts[CategoryAux]) ||
+                      !lines.number("allied", 0, MaxUnits, counts[CategoryAllied]) ||
+                      !lines.number("deployment", 0, MaxMapColumns * MaxMapRows + 1, deploymentEntries)))
+        return false;
+    if (!version1 && counts[0] + counts[1] + counts[2] > MaxUnits)
+        return lines.fail("its unit counts pass what the unit table holds");
+    if (!lines.number("Game000.scn", 0, version1 ? int64_t(ScenarioFileCapacity) : int64_t(WholeScenarioCapacity), scenarioSize) ||
         !lines.number("Map00.set", 0, SetFileCapacity, setSize) ||
         !lines.number("Map00.stm", 0, StmFileCapacity, stmSize))
         return false;
@@ -179,15 +207,23 @@ bool DecodeRecoveryCopy(const uint8_t *bytes, size_t size, RecoveryCopy &copy, c
     if (left != size_t(scenarioSize + setSize + stmSize))
         return lines.fail("its files are not as long as its header says");
     read.writtenAt = writtenAt;
+    read.writtenNs = int32_t(writtenNs);
     read.editedScenario = int32_t(editedScenario);
     read.scenarioNumber = int32_t(scenarioNumber);
-    ScenarioFiles &files = read.files;
-    files.scenarioSize = size_t(scenarioSize);
-    files.setSize = size_t(setSize);
-    files.stmSize = size_t(stmSize);
-    memcpy(files.scenario, data, files.scenarioSize);
-    memcpy(files.set, data + files.scenarioSize, files.setSize);
-    memcpy(files.stm, data + files.scenarioSize + files.setSize, files.stmSize);
+    WholeScenario &whole = read.scenario;
+    whole.scenarioSize = size_t(scenarioSize);
+    whole.setSize = size_t(setSize);
+    whole.stmSize = size_t(stmSize);
+    memcpy(whole.scenario, data, whole.scenarioSize);
+    memcpy(whole.set, data + whole.scenarioSize, whole.setSize);
+    memcpy(whole.stm, data + whole.scenarioSize + whole.setSize, whole.stmSize);
+    if (version1) {
+        whole.layout = LayoutOfScenarioFile(whole.scenario, whole.scenarioSize);
+    } else {
+        for (int category = 0; category < 3; category++)
+            whole.layout.unitCounts[category] = int32_t(counts[category]);
+        whole.layout.deploymentEntries = int32_t(deploymentEntries);
+    }
     copy = read;
     return true;
 }

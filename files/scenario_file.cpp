@@ -4,6 +4,7 @@
 // counts in the order core (33), allied (34), auxiliary (35).
 #include "files/files.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -52,14 +53,14 @@ static UnitSlot readUnitRecord(const uint8_t *record, int category)
     return slot;
 }
 
-// Fills the unit table with the records at offset, core, aux, allied.
-static void readUnits(size_t offset, const int counts[3])
+// Fills the unit table with the records from records on, core, aux, allied.
+static void readUnits(const uint8_t *records, const int32_t counts[3])
 {
     unitTable.unitCount = 0;
     for (int category = CategoryCore; category <= CategoryAllied; category++)
         for (int i = 0; i < counts[category]; i++) {
-            appendUnit(readUnitRecord(ScenarioImage + offset, category));
-            offset += UnitRecordSize;
+            appendUnit(readUnitRecord(records, category));
+            records += UnitRecordSize;
         }
 }
 
@@ -98,14 +99,61 @@ static void readVictoryList()
             cellAt(VictoryHexList[i].x, VictoryHexList[i].y).isVictory = 1;
 }
 
-static void readDeploymentList(int entries)
+static void readDeploymentList(const uint8_t *entries, int count)
 {
-    for (int j = 0; j < entries; j++) {
-        int x = ScenarioImage[DeploymentEntries + EntrySize * j];
-        int y = ScenarioImage[DeploymentEntries + EntrySize * j + 2];
+    for (int j = 0; j < count; j++) {
+        int x = entries[EntrySize * j];
+        int y = entries[EntrySize * j + 2];
         if (isOnMap(x, y))
             cellAt(x, y).isDeployment = 1;
     }
+}
+
+ScenarioLayout LayoutOfScenarioFile(const uint8_t *bytes, size_t size)
+{
+    ScenarioLayout layout = {};
+    if (size <= HeaderDeploymentCount)
+        return layout;
+    layout.unitCounts[CategoryCore] = bytes[HeaderCoreUnitCount];
+    layout.unitCounts[CategoryAux] = bytes[HeaderAuxUnitCount];
+    layout.unitCounts[CategoryAllied] = bytes[HeaderAlliedUnitCount];
+    layout.deploymentEntries = bytes[HeaderDeploymentCount];
+    return layout;
+}
+
+// Reads a scenario of that layout from its size bytes (named name in
+// messages), the header already in ScenarioImage: the units on their hexes,
+// the victory and deployment hexes, the resource block.
+static int readScenarioLayout(const uint8_t *bytes, size_t size, const ScenarioLayout &layout, const char *name)
+{
+    const int32_t *counts = layout.unitCounts;
+    int64_t unitCount = int64_t(counts[0]) + counts[1] + counts[2];
+    bool countsPossible = counts[0] >= 0 && counts[1] >= 0 && counts[2] >= 0 && unitCount <= MaxUnits &&
+                          layout.deploymentEntries >= 0 && layout.deploymentEntries <= MaxMapColumns * MaxMapRows + 1;
+    size_t resources = DeploymentEntries + size_t(EntrySize) * size_t(countsPossible ? layout.deploymentEntries : 0);
+    size_t units = resources + ResourceBlockSize;
+    size_t needed = units + size_t(UnitRecordSize) * size_t(countsPossible ? unitCount : 0);
+    if (needed > size || !countsPossible) {
+        setReaderFailure(name, "damaged: its counts need %zu bytes, it has %zu", needed, size);
+        setReaderMessage("Scenario file %s is damaged: its counts need %zu bytes, it has %zu\n", name, needed,
+                         size);
+        printReaderMessage();
+        return ScenarioTruncated;
+    }
+
+    readUnits(bytes + units, counts);
+    int offMap = PlaceUnitsOnMap();
+    if (offMap >= 0) {
+        setReaderFailure(name, "unit %d at %d,%d is off the %d x %d map", offMap, unitAt(offMap).x, unitAt(offMap).y,
+                         mapGrid.width, mapGrid.height);
+        setReaderMessage("Unit %d of %s stands off the map at (%d, %d)", offMap, name, unitAt(offMap).x,
+                         unitAt(offMap).y);
+        return ScenarioUnitOffMap;
+    }
+    readVictoryList();
+    readDeploymentList(bytes + DeploymentEntries, layout.deploymentEntries);
+    memcpy(ResourceBlock, bytes + resources, ResourceBlockSize);
+    return 0;
 }
 
 // Reads the size bytes of the file image in ScenarioImage, named name in
@@ -118,34 +166,9 @@ static int readScenarioImage(const char *name, size_t size)
         setReaderMessage("Scenario file %s is too large (5000 bytes or more)", name);
         return ScenarioTooLarge;
     }
-
-    int counts[3] = {ScenarioImage[HeaderCoreUnitCount], ScenarioImage[HeaderAuxUnitCount],
-                     ScenarioImage[HeaderAlliedUnitCount]};
-    int deployment = ScenarioImage[HeaderDeploymentCount];
-    size_t resources = DeploymentEntries + size_t(EntrySize) * deployment;
-    size_t units = resources + ResourceBlockSize;
-    size_t needed = units + size_t(UnitRecordSize) * (counts[0] + counts[1] + counts[2]);
-    if (needed > size || counts[0] + counts[1] + counts[2] > MaxUnits) {
-        setReaderFailure(name, "damaged: its counts need %zu bytes, it has %zu", needed, size);
-        setReaderMessage("Scenario file %s is damaged: its counts need %zu bytes, it has %zu\n", name, needed,
-                         size);
-        printReaderMessage();
-        return ScenarioTruncated;
-    }
-
-    readUnits(units, counts);
-    int offMap = PlaceUnitsOnMap();
-    if (offMap >= 0) {
-        setReaderFailure(name, "unit %d at %d,%d is off the %d x %d map", offMap, unitAt(offMap).x, unitAt(offMap).y,
-                         mapGrid.width, mapGrid.height);
-        setReaderMessage("Unit %d of %s stands off the map at (%d, %d)", offMap, name, unitAt(offMap).x,
-                         unitAt(offMap).y);
-        return ScenarioUnitOffMap;
-    }
-    readVictoryList();
-    readDeploymentList(deployment);
-    memcpy(ResourceBlock, ScenarioImage + resources, ResourceBlockSize);
-    return 0;
+    // The count bytes as the image holds them, whatever the file's length:
+    // a file too short for what they promise is refused as damaged.
+    return readScenarioLayout(ScenarioImage, size, LayoutOfScenarioFile(ScenarioImage, sizeof ScenarioImage), name);
 }
 
 
@@ -280,17 +303,24 @@ static uint8_t *putUnits(uint8_t *out)
     return out;
 }
 
-size_t putScenarioBytes(uint8_t *bytes)
+// The scenario laid out as a save lays it out, for whatever the model
+// holds (bytes has room for a WholeScenario's); returns its length.
+static size_t putScenarioLayout(uint8_t *bytes)
 {
-    // The buffer holds what the format can hold, and no more.
-    if (scenarioUnsavableReason())
-        return 0;
     memcpy(bytes, ScenarioImage, ScenarioHeaderSize);
     putDerivedHeader(bytes);
     uint8_t *out = putDeploymentList(bytes + ScenarioHeaderSize);
     memcpy(out, ResourceBlock, ResourceBlockSize);
     out = putUnits(out + ResourceBlockSize);
     return size_t(out - bytes);
+}
+
+size_t putScenarioBytes(uint8_t *bytes)
+{
+    // The buffer holds what the format can hold, and no more.
+    if (scenarioUnsavableReason())
+        return 0;
+    return putScenarioLayout(bytes);
 }
 
 // The live header is brought up to date too: the scenario dialog and the
@@ -351,9 +381,45 @@ bool SameScenarioFiles(const ScenarioFiles &a, const ScenarioFiles &b)
 int ReadScenarioFiles(const ScenarioFiles &files, const char *source)
 {
     clearGrid();
-    if (int status = ReadMapBytes(files, source))
+    if (int status = ReadMapBytes(files.set, files.setSize, files.stm, files.stmSize, source))
         return status;
     char name[TextBufferSize];
     snprintf(name, sizeof name, "Game000.scn of %s", source);
     return ReadScenarioBytes(files.scenario, files.scenarioSize, name);
+}
+
+// ---- the whole scenario ------------------------------------------------------
+
+void BuildWholeScenario(WholeScenario &whole)
+{
+    whole.scenarioSize = putScenarioLayout(whole.scenario);
+    whole.layout.unitCounts[CategoryCore] = CountCoreUnits();
+    whole.layout.unitCounts[CategoryAux] = CountAuxUnits();
+    whole.layout.unitCounts[CategoryAllied] = CountAlliedUnits();
+    whole.layout.deploymentEntries = countDeploymentHexes() + 1;
+    whole.setSize = putMapSetBytes(whole.set);
+    whole.stmSize = putMapStmBytes(whole.stm);
+}
+
+bool SameWholeScenario(const WholeScenario &a, const WholeScenario &b)
+{
+    return sameBytes(a.scenario, a.scenarioSize, b.scenario, b.scenarioSize) &&
+           memcmp(&a.layout, &b.layout, sizeof a.layout) == 0 && sameBytes(a.set, a.setSize, b.set, b.setSize) &&
+           sameBytes(a.stm, a.stmSize, b.stm, b.stmSize);
+}
+
+// As ReadScenarioFiles, with the layout it carries: the image takes the
+// header and what else fits, the rest is read from the bytes themselves.
+int ReadWholeScenario(const WholeScenario &whole, const char *source)
+{
+    clearGrid();
+    if (int status = ReadMapBytes(whole.set, whole.setSize, whole.stm, whole.stmSize, source))
+        return status;
+    char name[TextBufferSize];
+    snprintf(name, sizeof name, "Game000.scn of %s", source);
+    ReaderMessage[0] = '\0';
+    size_t size = std::min(whole.scenarioSize, size_t(WholeScenarioCapacity));
+    memcpy(ScenarioImage, whole.scenario, size < sizeof ScenarioImage ? size : sizeof ScenarioImage);
+    scenarioFileSize = size;
+    return readScenarioLayout(whole.scenario, size, whole.layout, name);
 }

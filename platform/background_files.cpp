@@ -4,6 +4,8 @@
 // so often. The thread sleeps while nothing waits.
 #include "platform/platform.h"
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -38,7 +40,8 @@ struct BackgroundFiles {
     bool hurry = false;      // do every write now (a flush, the stop, a full queue)
     bool stopping = false;
     bool lastWriteFailed = false;
-    int failedWrites = 0;
+    char lastFailure[128] = "";  // why the last failed write failed
+    std::atomic<int> failedWrites{0};
     Clock::duration quiet = std::chrono::milliseconds(500);
     Clock::duration spacing = std::chrono::milliseconds(2000);
     Clock::time_point lastWriteDone{};
@@ -97,13 +100,18 @@ struct BackgroundFiles {
             count--;
             busy = true;
             held.unlock();
+            errno = 0;
             bool ok = perform(job);
+            int failure = errno;
             held.lock();
             busy = false;
             if (job.kind == Job::Write) {
                 lastWriteDone = Clock::now();
                 lastWriteFailed = !ok;
-                failedWrites += !ok;
+                if (!ok) {
+                    snprintf(lastFailure, sizeof lastFailure, "%s", failure ? strerror(failure) : "the write failed");
+                    failedWrites++;
+                }
             }
         }
     }
@@ -218,8 +226,12 @@ void flushBackgroundFiles()
 
 void stopBackgroundFiles() { background.stop(); }
 
-int failedBackgroundWrites()
+int failedBackgroundWrites() { return background.failedWrites.load(); }
+
+bool lastBackgroundWriteFailed(char *why, size_t size)
 {
     std::lock_guard<std::mutex> held(background.lock);
-    return background.failedWrites;
+    if (background.lastWriteFailed)
+        snprintf(why, size, "%s", background.lastFailure);
+    return background.lastWriteFailed;
 }

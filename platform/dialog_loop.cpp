@@ -52,13 +52,43 @@ int (*libraryMouseButtons)() = nullptr;
 int mouseButtonsNow()
 {
     if (std::this_thread::get_id() == loopThread) {
+        takeEndRequest();
         showDrawing();
         readInputWhileBusy();
     }
     return libraryMouseButtons();
 }
 
+// An end the system asked for, waiting for the loop's next look.
+std::atomic<int> requestedStatus{0};
+std::atomic<const char *> requestedWhat{nullptr};
+EndRequestHandler endHandler = nullptr;
+
 }  // namespace
+
+void endWhenAsked(EndRequestHandler handler)
+{
+    endHandler = handler;
+    listenForEndSignals();
+    listenForDisplayLoss();
+}
+
+void requestEnd(int status, const char *what)
+{
+    int none = 0;
+    if (!requestedStatus.compare_exchange_strong(none, -1))
+        return;
+    requestedWhat.store(what);
+    requestedStatus.store(status);
+    wakeForInputTaken();
+}
+
+void takeEndRequest()
+{
+    int status = requestedStatus.load();
+    if (status > 0 && endHandler)
+        endHandler(status, requestedWhat.load());
+}
 
 InputState InputState::now()
 {
@@ -75,7 +105,7 @@ void showDrawing()
     sendDrawingToWindow();
 }
 
-int RunDialogWithRound(DIALOG *dialog, int focusObject, DialogRound everyRound)
+int RunDialogWithRound(DIALOG *dialog, int focusObject, DialogRound everyRound, DialogCloseGuard mayClose)
 {
     // A dialog run inside another's click finds the hook in place already.
     int (*outerMouseButtons)() = gui_mouse_b;
@@ -94,12 +124,15 @@ int RunDialogWithRound(DIALOG *dialog, int focusObject, DialogRound everyRound)
         player->joy_on = FALSE;
     InputState last = InputState::now();
     for (;;) {
+        takeEndRequest();
         RoundResult round = everyRound ? everyRound() : RoundIdle;
         if (round == RoundClose) {
             player->obj = -1;
             break;
         }
-        if (!update_dialog(player))
+        // The dialog manager forgets a close it was asked for once it has
+        // reported it: refused, the dialog goes on as it was.
+        if (!update_dialog(player) && (!mayClose || mayClose()))
             break;
         showDrawing();
         InputState current = InputState::now();

@@ -141,3 +141,32 @@ void waitForInput(const InputState &seen)
 // while the loop sleeps, or in the loop's own reading once it woke. There is
 // no sleep to end.
 void wakeForInputTaken() {}
+
+// The display lost (the X server gone, the connection killed): Xlib calls
+// the I/O error handler, then the exit handler, whose exit() would run the
+// library's shutdown, which waits forever for its input thread (the thread
+// that may be in this very call). Here neither ends anything: the end
+// waits for the loop's next look, on whichever thread Xlib noticed the loss,
+// and Xlib returns from every later call on the dead connection at once,
+// so the loop gets there.
+namespace {
+
+const char DisplayLost[] = "the display was lost (the X server ended or the window was killed)";
+
+int onDisplayIOError(Display *)
+{
+    requestEnd(1, DisplayLost);
+    return 0;
+}
+
+void onDisplayIOExit(Display *, void *) { requestEnd(1, DisplayLost); }
+
+}  // namespace
+
+void listenForDisplayLoss()
+{
+    if (!system_driver || system_driver->id != SYSTEM_XWINDOWS || !_xwin.display)
+        return;
+    XSetIOErrorHandler(onDisplayIOError);
+    XSetIOErrorExitHandler(_xwin.display, onDisplayIOExit, nullptr);
+}

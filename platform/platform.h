@@ -100,13 +100,38 @@ typedef RoundResult (*DialogRound)();
 // Returns the index of the object that closed the dialog (-1 for Esc).
 int RunDialog(DIALOG *dialog, int focusObject);
 // The same with everyRound run before every update (-1 too when a round
-// closed the dialog).
-int RunDialogWithRound(DIALOG *dialog, int focusObject, DialogRound everyRound);
+// closed the dialog). When an update would close the dialog (Esc, a key
+// that types ASCII 27, an object with the exit flag), mayClose is asked
+// first: while it says no, the dialog runs on. A round's RoundClose is the
+// round's own decision and is not asked again.
+typedef bool (*DialogCloseGuard)();
+int RunDialogWithRound(DIALOG *dialog, int focusObject, DialogRound everyRound, DialogCloseGuard mayClose = nullptr);
 // A hook that takes input out of the library's hands for a round to act
 // on (a key out of the key buffer, a wheel notch) calls this, on whichever
 // thread read it: the loop then counts it as input and does not sleep
 // before its round has run.
 void NoteInputTaken();
+
+// ---- an end the system asks for ------------------------------------------------
+
+// A termination signal (SIGTERM, SIGINT, SIGHUP) or the loss of the display
+// (the X server gone, the window's connection killed) ends the editor only
+// once it has kept what it would lose. After endWhenAsked(handler) these no
+// longer end the process on their own: the dialog loop, on its own thread,
+// calls handler at its next look (before each update, and while a widget
+// follows a held button), with the status to end with (128 + the signal,
+// 1 for a lost display) and what happened in words. The handler ends the
+// process and does not return. Without a display the loss of one never
+// comes; on Windows only the display's part applies (the system has no such
+// signals for a window program).
+typedef void (*EndRequestHandler)(int status, const char *what);
+void endWhenAsked(EndRequestHandler handler);
+// What a signal or the lost display does (safe in a signal handler): the
+// request waits for the loop's next look. The first request counts.
+void requestEnd(int status, const char *what);
+// The loop's look: calls the handler when a request waits (tests call it
+// too).
+void takeEndRequest();
 
 // ---- the screen enlarged by a whole factor ----------------------------------
 
@@ -174,6 +199,12 @@ bool programStateFolder(char *out, size_t size);
 // folder: its last part and a checksum of its whole name), made when
 // missing; gameFolder gets the current folder's absolute name.
 bool gameFolderState(char *out, size_t size, char *gameFolder, size_t gameFolderSize);
+// Why the last programStateFolder or gameFolderState failed, in words: the
+// folder and the system's reason ("/home/ann/.local/state/thessedit:
+// Read-only file system"), or which setting is missing.
+const char *stateFolderFailure();
+// The system's reason alone, as short as the status box needs it.
+const char *stateFolderFailureReason();
 
 // A text (one line) naming this process so that no other process has the
 // same one, later ones with the same number and those after a restart of
@@ -218,8 +249,11 @@ void removeInBackground(const char *path, bool onlyAfterGoodWrite);
 void flushBackgroundFiles();
 // The same, then the thread ends (the next request starts it again).
 void stopBackgroundFiles();
-// How many writes failed so far.
+// How many writes failed so far (cheap: a look at a counter).
 int failedBackgroundWrites();
+// Whether the last write done failed; why in words ("No space left on
+// device") when it did.
+bool lastBackgroundWriteFailed(char *why, size_t size);
 
 // ---- the console of start-up --------------------------------------------------
 

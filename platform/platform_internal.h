@@ -62,6 +62,9 @@ bool readOldBytes(const char *path, std::vector<uint8_t> &old);
 
 // ---- the state folder -------------------------------------------------------
 
+// Keeps why the state folder failed (folder may be nullptr) for
+// stateFolderFailure.
+void noteStateFolderFailure(const char *folder, const char *reason);
 // Makes the folder parent/name (with the system's separator) when missing
 // and writes its name into out; false when the name does not fit or the
 // folder cannot be made.
@@ -72,7 +75,7 @@ bool addListedName(const char *name, const char *prefix, const char *suffix, Fil
                    int capacity);
 
 // Each system's side.
-// Makes every missing folder of path.
+// Makes every missing folder of path; errno says why it could not.
 bool makeFolders(const char *path);
 // The current folder's absolute name; false when it does not fit.
 bool currentFolder(char *out, size_t size);
@@ -113,3 +116,10 @@ void readInputWhileBusy();
 void waitForInput(const InputState &seen);
 // A hook took input (NoteInputTaken): a loop that waits wakes.
 void wakeForInputTaken();
+
+// ---- an end the system asks for ----------------------------------------------
+
+// Each system's side: the termination signals, and the display's loss,
+// turned into requestEnd.
+void listenForEndSignals();
+void listenForDisplayLoss();

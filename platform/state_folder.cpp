@@ -4,7 +4,23 @@
 // gives.
 #include "platform/platform_internal.h"
 
+#include <cerrno>
 #include <cstring>
+
+static char failure[SystemPathSize + 128] = "";
+static char failureReason[128] = "";
+
+void noteStateFolderFailure(const char *folder, const char *reason)
+{
+    snprintf(failureReason, sizeof failureReason, "%s", reason);
+    if (folder)
+        snprintf(failure, sizeof failure, "%s: %s", folder, reason);
+    else
+        snprintf(failure, sizeof failure, "%s", reason);
+}
+
+const char *stateFolderFailure() { return failure; }
+const char *stateFolderFailureReason() { return failureReason; }
 
 static uint64_t checksumOf(const char *text)
 {
@@ -34,8 +50,15 @@ bool makeStateFolder(char *out, size_t size, const char *parent, const char *nam
 {
     char folder[SystemPathSize];
     int length = snprintf(folder, sizeof folder, "%s%c%s", parent, FolderSeparator, name);
-    if (length < 0 || size_t(length) >= sizeof folder || size_t(length) >= size || !makeFolders(folder))
+    if (length < 0 || size_t(length) >= sizeof folder || size_t(length) >= size) {
+        noteStateFolderFailure(parent, "the state folder's name is too long");
         return false;
+    }
+    errno = 0;
+    if (!makeFolders(folder)) {
+        noteStateFolderFailure(folder, errno ? strerror(errno) : "it cannot be made");
+        return false;
+    }
     snprintf(out, size, "%s", folder);
     return true;
 }
@@ -43,7 +66,11 @@ bool makeStateFolder(char *out, size_t size, const char *parent, const char *nam
 bool gameFolderState(char *out, size_t size, char *gameFolder, size_t gameFolderSize)
 {
     char here[SystemPathSize], state[SystemPathSize], folded[SystemPathSize], lastPart[40], name[64];
-    if (!currentFolder(here, sizeof here) || !programStateFolder(state, sizeof state))
+    if (!currentFolder(here, sizeof here)) {
+        noteStateFolderFailure(nullptr, "the current folder's name cannot be told");
+        return false;
+    }
+    if (!programStateFolder(state, sizeof state))
         return false;
     foldedFolderName(here, folded, sizeof folded);
     plainFolderName(lastPartOf(here), lastPart, sizeof lastPart);

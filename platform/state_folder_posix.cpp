@@ -36,7 +36,10 @@ bool makeFolders(const char *path)
     if (mkdir(partial, 0700) != 0 && errno != EEXIST)
         return false;
     struct stat info;
-    return stat(partial, &info) == 0 && S_ISDIR(info.st_mode);
+    if (stat(partial, &info) != 0)
+        return false;
+    errno = S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+    return S_ISDIR(info.st_mode);
 }
 
 bool currentFolder(char *out, size_t size) { return getcwd(out, size) != nullptr; }
@@ -107,6 +110,7 @@ bool programStateFolder(char *out, size_t size)
         return makeStateFolder(out, size, state, "thessedit");
     if (home && home[0] == '/')
         return makeStateFolder(out, size, home, ".local/state/thessedit");
+    noteStateFolderFailure(nullptr, "neither XDG_STATE_HOME nor HOME names a folder");
     return false;
 }
 

@@ -6,6 +6,7 @@
 // recovery copy needs there.
 #include "platform/platform_internal.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -42,7 +43,18 @@ bool makeFolders(const char *path)
         }
         *p = separator;
     }
-    return (CreateDirectoryA(partial, nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) && isFolder(partial);
+    if ((CreateDirectoryA(partial, nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) && isFolder(partial))
+        return true;
+    // The reason as the C library words it, for the editor's message.
+    switch (GetLastError()) {
+    case ERROR_ALREADY_EXISTS: errno = ENOTDIR; break;
+    case ERROR_PATH_NOT_FOUND: errno = ENOENT; break;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT: errno = EACCES; break;
+    case ERROR_DISK_FULL: errno = ENOSPC; break;
+    default: errno = EIO; break;
+    }
+    return false;
 }
 
 bool currentFolder(char *out, size_t size)
@@ -67,20 +79,42 @@ void foldedFolderName(const char *folder, char *out, size_t size)
 
 namespace {
 
-// When process pid started, in the system's 100 ns units; false when no
-// such process runs (or it cannot be looked at).
-bool processStart(DWORD pid, unsigned long long &start)
+enum ProcessLook { ProcessGone, ProcessRunning, ProcessUnknown };
+
+ProcessLook lookedAt(HANDLE process, bool canWait, unsigned long long &start)
 {
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
-    if (!process)
-        return false;
     FILETIME created, exited, kernel, user;
-    DWORD code = 0;
-    bool runs = GetProcessTimes(process, &created, &exited, &kernel, &user) &&
-                GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
-    CloseHandle(process);
+    bool timed = GetProcessTimes(process, &created, &exited, &kernel, &user) != 0;
     start = (static_cast<unsigned long long>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
-    return runs;
+    ProcessLook look = timed ? ProcessRunning : ProcessUnknown;
+    if (canWait) {
+        if (WaitForSingleObject(process, 0) == WAIT_OBJECT_0)
+            look = ProcessGone;
+    } else {
+        // Without the right to wait, only the exit code tells; a process
+        // that ended with the code that means "still running" (259) stays
+        // one that may run.
+        DWORD code = 0;
+        if (GetExitCodeProcess(process, &code) && code != STILL_ACTIVE)
+            look = ProcessGone;
+    }
+    CloseHandle(process);
+    return look;
+}
+
+// Whether process pid runs, and when it started (in the system's 100 ns
+// units). A process this user may not look at (another user's, an elevated
+// one) is one that may run: its copy is left alone.
+ProcessLook lookAtProcess(DWORD pid, unsigned long long &start)
+{
+    start = 0;
+    if (HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid))
+        return lookedAt(process, true, start);
+    if (GetLastError() == ERROR_INVALID_PARAMETER)
+        return ProcessGone;  // no process of that number
+    if (HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid))
+        return lookedAt(process, false, start);
+    return GetLastError() == ERROR_INVALID_PARAMETER ? ProcessGone : ProcessUnknown;
 }
 
 }  // namespace
@@ -88,29 +122,38 @@ bool processStart(DWORD pid, unsigned long long &start)
 bool programStateFolder(char *out, size_t size)
 {
     const char *local = getenv("LOCALAPPDATA");
-    if (!local || !local[0])
+    if (!local || !local[0]) {
+        noteStateFolderFailure(nullptr, "LOCALAPPDATA names no folder");
         return false;
+    }
     return makeStateFolder(out, size, local, "thessedit");
 }
 
 // "windows PID START": a later process with the same number started later.
+// The process's own times can always be read; a mark without a start time
+// (0, from an editor that could not read it) names no process.
 void thisProcessMark(char *out, size_t size)
 {
     DWORD pid = GetCurrentProcessId();
+    FILETIME created{}, exited, kernel, user;
     unsigned long long start = 0;
-    if (processStart(pid, start))
-        snprintf(out, size, "windows %lu %llu", static_cast<unsigned long>(pid), start);
-    else
-        snprintf(out, size, "windows %lu 0", static_cast<unsigned long>(pid));
+    if (GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user))
+        start = (static_cast<unsigned long long>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+    snprintf(out, size, "windows %lu %llu", static_cast<unsigned long>(pid), start);
 }
 
 bool processRuns(const char *mark)
 {
     unsigned long pid = 0;
     unsigned long long markStart = 0, start = 0;
-    if (sscanf(mark, "windows %lu %llu", &pid, &markStart) != 2 || pid == 0)
+    if (sscanf(mark, "windows %lu %llu", &pid, &markStart) != 2 || pid == 0 || markStart == 0)
         return false;
-    return processStart(DWORD(pid), start) && (markStart == 0 || start == markStart);
+    switch (lookAtProcess(DWORD(pid), start)) {
+    case ProcessGone: return false;
+    case ProcessUnknown: return true;
+    case ProcessRunning: return start == markStart;
+    }
+    return false;
 }
 
 int listFolder(const char *folder, const char *prefix, const char *suffix, FileName *names, int capacity)
@@ -135,8 +178,9 @@ int listFolder(const char *folder, const char *prefix, const char *suffix, FileN
 
 long readWholeFile(const char *path, uint8_t *bytes, size_t capacity)
 {
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+    // Another editor may replace or remove the file meanwhile, as on Linux.
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return -1;
     size_t used = 0;

@@ -100,10 +100,12 @@ static RoundResult newMapKey() { NewMapFromForm(); return RoundBusy; }
 static RoundResult mapSizeKey() { MapSizeFromForm(); return RoundBusy; }
 static RoundResult redoKey() { RedoLastEdit(); return RoundBusy; }
 
+// As LOAD: over unsaved edits of this run the first press only asks.
 static RoundResult restoreKey()
 {
     endTilePicking();
-    RestoreRecoveryCopy();
+    if (MayRestoreRecoveryCopy())
+        RestoreRecoveryCopy();
     return RoundBusy;
 }
 
@@ -248,14 +250,40 @@ const KeyBinding Bindings[] = {
     {KEY_DEL, 0, deleteKey},
 };
 
-const KeyBinding *bindingOf(int scancode, int shifts)
+// The question about unsaved edits a key asks, whose answer is the key's
+// next press: held down, such a key acts once, and its repeats are dropped.
+UnsavedQuestion questionAskedBy(const KeyBinding *binding)
+{
+    if (binding && binding->act == closeKey)
+        return ExitQuestion;
+    if (binding && binding->act == restoreKey)
+        return RestoreQuestion;
+    return NoUnsavedQuestion;
+}
+
+// Esc is Esc with any modifiers held, and so is any key that types the
+// character Esc types (Ctrl+[): the dialog manager would close the main
+// screen on it.
+const KeyBinding *bindingOf(int key, int scancode, int shifts)
 {
     int held = shifts & (Ctrl | Shift | Alt);
+    if (scancode == KEY_ESC || key == 27)
+        held = 0, scancode = KEY_ESC;
     for (const KeyBinding &binding : Bindings)
         if (binding.scancode == scancode && binding.modifiers == held)
             return &binding;
     return nullptr;
 }
+
+// Whether the key press being typed repeats a key held down: the keyboard's
+// own repeat, or the library's, comes as a press of a key that was not let
+// go since its last press. The low-level hook sees every press and release
+// just before the character hook sees the key it types.
+bool keyHeld[KEY_MAX];
+int lastPressed = -1;
+bool lastPressRepeats = false;
+
+bool pressRepeats(int scancode) { return scancode == lastPressed && lastPressRepeats; }
 
 // Keys and wheel notches taken by the hooks, waiting for the main screen's
 // round. The hooks run on the library's input thread or, while the loop
@@ -270,11 +298,15 @@ enum { QueuedInputCapacity = 64 };
 QueuedInput queuedInputs[QueuedInputCapacity];
 std::atomic<unsigned> queueHead{0}, queueTail{0};
 
+// Full (a widget holds the loop while a mouse button is down, and keys
+// came all the while), the input is dropped: it must neither overtake the
+// keys waiting nor reach the dialog manager, which would act on it as it
+// does on keys no binding takes.
 bool queueInput(const QueuedInput &input)
 {
     unsigned tail = queueTail.load(std::memory_order_relaxed);
     if (tail - queueHead.load(std::memory_order_acquire) == QueuedInputCapacity)
-        return false;  // full: a key goes to the dialog manager as typed
+        return false;
     queuedInputs[tail % QueuedInputCapacity] = input;
     queueTail.store(tail + 1, std::memory_order_release);
     NoteInputTaken();
@@ -298,13 +330,32 @@ int lastWheel = 0;
 
 }  // namespace
 
+void NoteMainScreenKeyboard(int scancode)
+{
+    int code = scancode & 0x7f;
+    if (scancode & 0x80) {
+        keyHeld[code] = false;
+        return;
+    }
+    lastPressed = code;
+    lastPressRepeats = keyHeld[code];
+    keyHeld[code] = true;
+}
+
+// Keys no binding takes go to the dialog manager (Tab moves the focus, Enter
+// or Space presses the focused button), but only at their first press: the
+// repeats of a key held down would press EXIT again and answer its
+// question.
 int TakeMainScreenKey(int key, int *scancode)
 {
     if (!mainScreenInFront())
         return key;
-    const KeyBinding *binding = bindingOf(*scancode, key_shifts);
-    if (!binding || !queueInput({binding, 0, false}))
+    bool repeated = pressRepeats(*scancode);
+    const KeyBinding *binding = bindingOf(key, *scancode, key_shifts);
+    if (!binding && !repeated)
         return key;
+    if (binding && !(repeated && questionAskedBy(binding) != NoUnsavedQuestion))
+        queueInput({binding, 0, false});
     *scancode = 0;
     return 0;
 }
@@ -323,9 +374,9 @@ void ForgetMainScreenKeys() { queueHead.store(queueTail.load()); }
 
 // ---- the round ------------------------------------------------------------
 
-// Every key but Esc, and every wheel notch, is another action than the one
-// a question about unsaved edits waits for; the window's close button is
-// EXIT itself.
+// Every key but the one that asked a question about unsaved edits, and
+// every wheel notch, is another action than the one the question waits for;
+// the window's close button is EXIT itself.
 RoundResult MainScreenRound()
 {
     if (!gui_mouse_b())
@@ -334,7 +385,8 @@ RoundResult MainScreenRound()
     RoundResult result = RoundIdle;
     QueuedInput input;
     while (result != RoundClose && nextQueuedInput(input)) {
-        if (!input.binding || input.binding->act != closeKey)
+        UnsavedQuestion asks = questionAskedBy(input.binding);
+        if (asks == NoUnsavedQuestion || asks != AskedUnsavedQuestion())
             DropUnsavedQuestion();
         if (input.binding) {
             result = input.binding->act();

@@ -394,16 +394,16 @@ static int operationObject(const DIALOG *d)
     return -1;
 }
 
-// EXIT closes the main screen when the stock button says so (let go over
-// it, or Enter or Space while it has the focus), unless unsaved edits would
-// be lost: then the status box asks first.
-static int guardedExit(DIALOG *button, int result)
+// EXIT asks to close the main screen when the stock button says so (let go
+// over it, or Enter or Space while it has the focus); the main screen's
+// guard (MayEndEditor) decides, and with unsaved edits the status box asks
+// first. The stock button has let go of its pressed look without drawing
+// it, and the main screen may run on.
+static int exitButtonResult(DIALOG *button, int result)
 {
-    if (!(result & D_CLOSE) || MayEndEditor())
-        return result;
-    // The stock button has let go of its pressed look without drawing it.
-    object_message(button, MSG_DRAW, 0);
-    return result & ~D_CLOSE;
+    if (result & D_CLOSE)
+        object_message(button, MSG_DRAW, 0);
+    return result;
 }
 
 int OperationButtonProc(int msg, DIALOG *d, int c)
@@ -411,7 +411,7 @@ int OperationButtonProc(int msg, DIALOG *d, int c)
     int object = operationObject(d);
     if (msg != MSG_CLICK) {
         int result = d_button_proc(msg, d, c);
-        return object == ObjExitButton ? guardedExit(d, result) : result;
+        return object == ObjExitButton ? exitButtonResult(d, result) : result;
     }
     // A drag that began on the map and ended here is over.
     EndEditStep();
@@ -431,5 +431,5 @@ int OperationButtonProc(int msg, DIALOG *d, int c)
     if (object >= 0 && !startOperation(object, d))
         return D_O_K;
     int result = d_button_proc(msg, d, c);
-    return object == ObjExitButton ? guardedExit(d, result) : result;
+    return object == ObjExitButton ? exitButtonResult(d, result) : result;
 }

@@ -1,15 +1,26 @@
 // The recovery copy: while there are unsaved edits a copy of the whole model
-// (the three files SAVE would write, and the scenario number) is kept in the
-// user's state folder, one folder per game folder, written in the background
-// a short moment after the last change and removed when the edits are saved
-// or undone, and when the editor ends normally. A copy left behind by an
-// editor that is gone (killed, crashed, its X session ended) is reported at
-// start-up and restored by Ctrl+R as one edit step. Such a copy is never
-// overwritten: the first edit or LOAD keeps it aside under a name of its
-// own (kept-...), a restore removes it only once this editor's own copy
-// holds what it restored, and a copy that cannot be read is only reported.
+// (the scenario and its map as SAVE would write them, beyond the format's
+// limits where the model passes them, and the scenario number) is kept in
+// the user's state folder, one folder per game folder, written in the
+// background a short moment after the last change (and during a long press,
+// at most every two seconds) and removed when the edits are saved or undone,
+// and when the editor ends normally. When the system ends the editor (a
+// termination signal, the display lost) the copy is written at once and
+// left for the next start.
+//
+// The copies left behind by editors that are gone (killed, crashed, their X
+// session ended) are found at start-up and offered one at a time, newest
+// first: Ctrl+R restores the one on offer as one edit step, and the status
+// box says how many more wait. A copy on offer that the user goes on
+// without (an edit, LOAD) is kept aside under a name of its own (kept-...),
+// where nothing reads or removes it; those not offered yet wait for their
+// turn. A copy restored stays where it is until what it restored is saved,
+// so a restore taken back leaves it as it was; a copy that cannot be read
+// is only reported. A copy is never overwritten.
 #include "shell/shell.h"
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -24,7 +35,7 @@
 
 namespace {
 
-enum { MaxCopiesLooked = 32, CopyPathSize = PATH_MAX };
+enum { MaxCopiesLooked = 32, CopyPathSize = PATH_MAX, ReasonSize = 128 };
 
 const char CopyPrefix[] = "recovery-", KeptPrefix[] = "kept-", CopySuffix[] = ".copy";
 
@@ -33,23 +44,27 @@ char gameFolder[CopyPathSize];
 char ownCopy[CopyPathSize];     // where this editor keeps its copy
 char ownMark[ProcessMarkSize];
 bool ownCopyAsked = false;      // a write of it was asked for and it was not removed since
-int failuresBefore = 0;         // failed writes of the background thread before this run
-bool failureReported = false;
+WholeScenario lastCopied;       // what the write asked for last holds
+int failuresSeen = 0;           // failed writes of the background thread noticed so far
+bool writesFailing = false;     // the last write failed, and the status box said so
+bool noFolderSaid = false;      // the status box said there is no state folder
 
-// Copies of gone editors found at start-up that can be read: where each
-// lies now, and whether it still lies where it was found.
+// Copies of gone editors found at start-up that can be read, newest first.
 struct Leftover {
+    enum State { Waiting, Restored, Aside, Saved, Damaged } state;
     char path[CopyPathSize];
-    bool inPlace;
-    bool restored;
+    int64_t writtenAt;
+    int32_t writtenNs;
+    int32_t editedScenario;
+    unsigned restoreStep;  // Restored: the edit step of the restore
 };
 Leftover leftovers[MaxCopiesLooked];
 int leftoverCount = 0;
-int offered = -1;         // the newest of them, which Ctrl+R restores
 int damagedCount = 0;
+bool onOffer = false;     // the status box offered the first waiting copy
+unsigned offeredAtStep;   // NewestEditStepId then: a newer step is the user going on without it
 
-RecoveryCopy offeredCopy;  // its contents
-RecoveryCopy readCopy;     // a copy being looked at
+RecoveryCopy readCopy;     // a copy being looked at or restored
 uint8_t copyBytes[RecoveryCopyCapacity + 1];
 
 // Text copied, cut short where it does not fit.
@@ -77,7 +92,7 @@ void describeTime(int64_t seconds, char *out, size_t size)
 {
     time_t when = time_t(seconds);
     struct tm local;
-    if (!localtime_r(&when, &local) || strftime(out, size, "%Y-%m-%d %H:%M", &local) == 0)
+    if (!localtime_r(&when, &local) || strftime(out, size, "%Y-%m-%d %H:%M:%S", &local) == 0)
         snprintf(out, size, "an unknown time");
 }
 
@@ -114,15 +129,39 @@ void lookAtCopy(const char *path)
     }
     if (processRuns(readCopy.writer) || leftoverCount == MaxCopiesLooked)
         return;  // another editor works in this folder and keeps its own
-    Leftover &leftover = leftovers[leftoverCount];
+    Leftover &leftover = leftovers[leftoverCount++];
+    leftover = Leftover{};
+    leftover.state = Leftover::Waiting;
     copyText(leftover.path, sizeof leftover.path, path);
-    leftover.inPlace = true;
-    leftover.restored = false;
-    if (offered < 0 || readCopy.writtenAt > offeredCopy.writtenAt) {
-        offered = leftoverCount;
-        offeredCopy = readCopy;
-    }
-    leftoverCount++;
+    leftover.writtenAt = readCopy.writtenAt;
+    leftover.writtenNs = readCopy.writtenNs;
+    leftover.editedScenario = readCopy.editedScenario;
+}
+
+// Newest first, to the nanosecond; copies of one moment by their names.
+bool newerLeftover(const Leftover &a, const Leftover &b)
+{
+    if (a.writtenAt != b.writtenAt)
+        return a.writtenAt > b.writtenAt;
+    if (a.writtenNs != b.writtenNs)
+        return a.writtenNs > b.writtenNs;
+    return strcmp(a.path, b.path) < 0;
+}
+
+Leftover *firstWaiting()
+{
+    for (int i = 0; i < leftoverCount; i++)
+        if (leftovers[i].state == Leftover::Waiting)
+            return &leftovers[i];
+    return nullptr;
+}
+
+int waitingCount()
+{
+    int count = 0;
+    for (int i = 0; i < leftoverCount; i++)
+        count += leftovers[i].state == Leftover::Waiting;
+    return count;
 }
 
 // recovery-PID.copy, or with a further number should a gone editor of the
@@ -139,21 +178,45 @@ void chooseOwnCopy()
     }
 }
 
-void reportFindings()
+// "1 more copy waits" or "3 more copies wait", after a line break.
+void appendWaiting(char *text, size_t size, int waiting, const char *then)
 {
-    if (offered >= 0) {
-        char scenario[32], when[32];
-        describeScenario(offeredCopy.editedScenario, scenario, sizeof scenario);
-        describeTime(offeredCopy.writtenAt, when, sizeof when);
-        printf("Unsaved edits of %s from %s, left by an editor that ended without saving them,\n"
-               "are kept in %s: Ctrl+R in the editor restores them.\n",
-               scenario, when, leftovers[offered].path);
-        if (leftoverCount > 1)
-            printf("%d older copies lie beside it; the first edit keeps them aside with it.\n", leftoverCount - 1);
-        setStatusText("Unsaved edits of an\nearlier run were kept:\nCtrl+R restores them");
-    } else if (damagedCount > 0) {
-        setStatusText("A recovery copy is\ndamaged: left as it is\n(see the console)");
+    size_t used = strlen(text);
+    if (waiting == 1)
+        snprintf(text + used, size - used, "\n1 more copy waits%s", then);
+    else if (waiting > 1)
+        snprintf(text + used, size - used, "\n%d more copies wait%s", waiting, then);
+}
+
+// The first waiting copy is on offer: the console names it, and the status
+// box offers it (first, what it says after a restore).
+void offerNextCopy(const char *statusFirst)
+{
+    onOffer = false;
+    Leftover *next = firstWaiting();
+    if (!next)
+        return;
+    char scenario[32], when[32];
+    describeScenario(next->editedScenario, scenario, sizeof scenario);
+    describeTime(next->writtenAt, when, sizeof when);
+    printf("Unsaved edits of %s from %s, left by an editor that ended without saving them,\n"
+           "are kept in %s: Ctrl+R in the editor restores them.\n",
+           scenario, when, next->path);
+    int more = waitingCount() - 1;
+    if (more > 0)
+        printf("%d older %s wait%s after it, offered in turn.\n", more, more == 1 ? "copy" : "copies",
+               more == 1 ? "s" : "");
+    char status[TextBufferSize];
+    if (statusFirst) {
+        snprintf(status, sizeof status, "%s", statusFirst);
+        appendWaiting(status, sizeof status, more + 1, more == 0 ? ":\nCtrl+R restores it" : ":\nCtrl+R restores the next");
+    } else {
+        snprintf(status, sizeof status, "Unsaved edits of an\nearlier run were kept:\nCtrl+R restores them");
+        appendWaiting(status, sizeof status, more, "");
     }
+    setStatusText("%s", status);
+    onOffer = true;
+    offeredAtStep = NewestEditStepId();
 }
 
 // kept-YYYYMMDD-HHMMSS-PID.copy, with a further number where that is taken.
@@ -178,47 +241,73 @@ void chooseKeptName(char *out)
     }
 }
 
-// The copies of gone editors are not offered again once the user went on
-// without them: they move aside, where nothing reads or removes them.
-void keepLeftoversAside()
+// The user went on without the copy on offer: it moves aside, where nothing
+// reads or removes it. The copies after it wait for their turn.
+void keepOfferedCopyAside()
 {
-    for (int i = 0; i < leftoverCount; i++) {
-        Leftover &leftover = leftovers[i];
-        if (!leftover.inPlace || leftover.restored)
-            continue;
-        char kept[CopyPathSize];
-        chooseKeptName(kept);
-        moveInBackground(leftover.path, kept);
-        printf("The recovery copy %s is kept aside as %s.\n", leftover.path, kept);
-        copyText(leftover.path, sizeof leftover.path, kept);
-        leftover.inPlace = false;
-    }
-}
-
-// Said once: the console is no place for a line at every edit.
-void reportFailedWrites()
-{
-    if (failureReported || failedBackgroundWrites() == failuresBefore)
+    Leftover *offered = onOffer ? firstWaiting() : nullptr;
+    onOffer = false;
+    if (!offered)
         return;
-    printf("The recovery copy could not be written to %s: unsaved edits may not be kept.\n", ownCopy);
-    fflush(stdout);
-    failureReported = true;
+    char kept[CopyPathSize];
+    chooseKeptName(kept);
+    moveInBackground(offered->path, kept);
+    printf("The recovery copy %s is kept aside as %s.\n", offered->path, kept);
+    copyText(offered->path, sizeof offered->path, kept);
+    offered->state = Leftover::Aside;
 }
 
-void writeOwnCopy(const ScenarioFiles &files, int editedScenario)
+// Said at once, in the status box and on the console, and again by the
+// question before the editor ends: unsaved edits have no copy.
+void sayNoCopy(const char *reason, const char *detail)
 {
+    printf("Unsaved edits cannot be kept for recovery: %s.\n", detail);
+    fflush(stdout);
+    setStatusText("Unsaved edits are not\nkept for recovery:\n%s", reason);
+    RedrawStatusBox();
+}
+
+// A write of the background thread that failed after one that did not,
+// as soon as the round sees it (not at every failure: the edits go on).
+void noticeFailedWrites()
+{
+    int failures = failedBackgroundWrites();
+    char why[ReasonSize];
+    if (failures == failuresSeen) {
+        if (writesFailing && !lastBackgroundWriteFailed(why, sizeof why))
+            writesFailing = false;  // written again since
+        return;
+    }
+    failuresSeen = failures;
+    bool failing = lastBackgroundWriteFailed(why, sizeof why);
+    if (failing && !writesFailing) {
+        char detail[CopyPathSize + ReasonSize + 32];
+        snprintf(detail, sizeof detail, "%s could not be written (%s)", ownCopy, why);
+        sayNoCopy(why, detail);
+    }
+    writesFailing = failing;
+}
+
+void writeOwnCopy(const WholeScenario &whole, int editedScenario)
+{
+    if (ownCopyAsked && SameWholeScenario(whole, lastCopied))
+        return;  // a long press that changed nothing since
     static RecoveryCopy copy;
     copyText(copy.writer, sizeof copy.writer, ownMark);
     copyText(copy.folder, sizeof copy.folder, gameFolder);
-    copy.writtenAt = int64_t(time(nullptr));
+    auto since1970 = std::chrono::system_clock::now().time_since_epoch();
+    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since1970);
+    copy.writtenAt = int64_t(seconds.count());
+    copy.writtenNs = int32_t(std::chrono::duration_cast<std::chrono::nanoseconds>(since1970 - seconds).count());
     copy.editedScenario = editedScenario;
     copy.scenarioNumber = ScenarioNumber;
-    copy.files = files;
+    copy.scenario = whole;
     size_t size = EncodeRecoveryCopy(copy, copyBytes, sizeof copyBytes);
     if (size == 0)
         return;
     writeInBackground(ownCopy, copyBytes, size);
     ownCopyAsked = true;
+    lastCopied = whole;
 }
 
 }  // namespace
@@ -227,16 +316,17 @@ void FindRecoveryCopies()
 {
     copyFolder[0] = '\0';
     leftoverCount = damagedCount = 0;
-    offered = -1;
+    onOffer = writesFailing = noFolderSaid = false;
     ownCopyAsked = false;
+    failuresSeen = failedBackgroundWrites();
     if (!gameFolderState(copyFolder, sizeof copyFolder, gameFolder, sizeof gameFolder)) {
         copyFolder[0] = '\0';
-        printf("There is no state folder (XDG_STATE_HOME or HOME): unsaved edits are not kept for recovery.\n");
+        printf("There is no state folder for recovery copies (%s): unsaved edits are not kept for recovery.\n",
+               stateFolderFailure());
+        fflush(stdout);
         return;
     }
     thisProcessMark(ownMark, sizeof ownMark);
-    failuresBefore = failedBackgroundWrites();
-    failureReported = false;
     static FileName names[MaxCopiesLooked];
     int count = listFolder(copyFolder, CopyPrefix, CopySuffix, names, MaxCopiesLooked);
     for (int i = 0; i < count; i++) {
@@ -244,34 +334,69 @@ void FindRecoveryCopies()
         joinPath(path, copyFolder, names[i].text);
         lookAtCopy(path);
     }
+    std::sort(leftovers, leftovers + leftoverCount, newerLeftover);
     chooseOwnCopy();
-    reportFindings();
+    if (firstWaiting())
+        offerNextCopy(nullptr);
+    else if (damagedCount > 0)
+        setStatusText("A recovery copy is\ndamaged: left as it is\n(see the console)");
     fflush(stdout);
 }
 
 void KeepRecoveryCopiesAside()
 {
     if (copyFolder[0])
-        keepLeftoversAside();
+        keepOfferedCopyAside();
 }
 
-void RecoveryCopyFollows(bool unsavedEdits, const ScenarioFiles *files, int editedScenario)
+void RecoveryCopyFollows(bool unsavedEdits, const WholeScenario *whole, int editedScenario)
 {
-    if (!copyFolder[0])
+    if (!copyFolder[0]) {
+        if (unsavedEdits && !noFolderSaid)
+            sayNoCopy(stateFolderFailureReason(), stateFolderFailure());
+        noFolderSaid = noFolderSaid || unsavedEdits;
         return;
-    reportFailedWrites();
-    if (unsavedEdits && files) {
-        keepLeftoversAside();
-        writeOwnCopy(*files, editedScenario);
+    }
+    noticeFailedWrites();
+    if (onOffer && NewestEditStepId() != offeredAtStep)
+        keepOfferedCopyAside();
+    if (unsavedEdits && whole) {
+        writeOwnCopy(*whole, editedScenario);
     } else if (!unsavedEdits && ownCopyAsked) {
         removeInBackground(ownCopy, false);
         ownCopyAsked = false;
     }
 }
 
+void NoticeRecoveryCopyFailures()
+{
+    if (copyFolder[0])
+        noticeFailedWrites();
+}
+
+const char *RecoveryCopyMissing()
+{
+    if (!copyFolder[0])
+        return stateFolderFailureReason();
+    static char why[ReasonSize];
+    return lastBackgroundWriteFailed(why, sizeof why) ? why : nullptr;
+}
+
+void RecoveryCopiesSaved()
+{
+    for (int i = 0; i < leftoverCount; i++) {
+        Leftover &leftover = leftovers[i];
+        if (leftover.state != Leftover::Restored || !EditStepDone(leftover.restoreStep))
+            continue;
+        removeInBackground(leftover.path, false);
+        leftover.state = Leftover::Saved;
+    }
+}
+
 void RestoreRecoveryCopy()
 {
-    if (offered < 0) {
+    Leftover *next = firstWaiting();
+    if (!next) {
         if (damagedCount > 0)
             setStatusText("The recovery copy is\ndamaged: left as it is\n(see the console)");
         else
@@ -279,36 +404,49 @@ void RestoreRecoveryCopy()
         RedrawStatusBox();
         return;
     }
-    KeepModelBeforeRead();
-    BeginEditStep("recovery copy");
-    int status = ReadScenarioFiles(offeredCopy.files, "the recovery copy");
-    if (status == 0)
-        ScenarioNumber = offeredCopy.scenarioNumber;
-    else
-        PutModelBackAfterRead();
-    EndEditStep();
-    Leftover &leftover = leftovers[offered];
+    char why[128];
+    int status = 0;
+    unsigned stepBefore = NewestEditStepId();
+    if (!readCopyFile(next->path, readCopy, why, sizeof why)) {
+        printf("The recovery copy %s cannot be read (%s); it is left as it is.\n", next->path, why);
+        status = -1;
+    } else {
+        KeepModelBeforeRead();
+        BeginEditStep("recovery copy");
+        status = ReadWholeScenario(readCopy.scenario, "the recovery copy");
+        if (status == 0)
+            ScenarioNumber = readCopy.scenarioNumber;
+        else
+            PutModelBackAfterRead();
+        EndEditStep();
+        if (status != 0)
+            printf("The recovery copy %s cannot be restored: %s\n", next->path, ReaderMessage);
+    }
+    onOffer = false;
     if (status != 0) {
-        printf("The recovery copy %s cannot be restored: %s\n", leftover.path, ReaderMessage);
+        next->state = Leftover::Damaged;
+        damagedCount++;
         setStatusText("The recovery copy is\ndamaged: left as it is\n(see the console)");
         RedrawStatusBox();
+        fflush(stdout);
         return;
     }
+    next->state = Leftover::Restored;
+    next->restoreStep = NewestEditStepId() != stepBefore ? NewestEditStepId() : 0;
     KeepViewOnMap();
     HoverHex.column = -1;  // the next idle message reports the hex anew
     DrawMap();
-    setStatusText("Recovery copy restored\nCtrl+Z takes it back");
-    RedrawMainScreen();
-    // This editor's copy takes over what was restored; the old one goes
-    // only once that is written, and the other copies move aside.
-    bool firstRestore = !leftover.restored;
-    leftover.restored = true;
+    // This editor's copy takes over what was restored; the old one stays
+    // until that is saved.
     FollowUnsavedEdits();
-    if (firstRestore)
-        removeInBackground(leftover.path, true);
-    keepLeftoversAside();
+    const char restored[] = "Recovery copy restored\nCtrl+Z takes it back";
+    setStatusText("%s", restored);
+    offerNextCopy(restored);
+    RedrawMainScreen();
     fflush(stdout);
 }
+
+void KeepRecoveryCopyNow() { flushBackgroundFiles(); }
 
 void EndRecovery()
 {

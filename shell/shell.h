@@ -7,7 +7,7 @@
 #include "platform/platform.h"  // RoundResult
 #include "view/view.h"          // MainDialog and its object numbers
 
-struct ScenarioFiles;
+struct WholeScenario;
 
 extern PALETTE EditorPalette;
 extern BITMAP *CursorSprite;
@@ -87,14 +87,19 @@ void ScenarioFilesWritten(int number);
 // start-up's read there are none.
 bool HasUnsavedEdits();
 
-// The question before unsaved edits are lost. EXIT, Esc and the window's
-// close button ask MayEndEditor, LOAD asks MayLoadScenario (which does not
-// count a changed scenario number, since LOAD keeps it): true when they may
-// go on, because nothing would be lost or because the same question was
-// asked just before with nothing else done since; otherwise the status box
-// asks, and the answer is false.
+// The question before unsaved edits are lost. MayEndEditor is the one
+// guard of the main screen's end: EXIT, Esc (whatever modifiers), the
+// window's close button and any other way the dialog manager would close
+// it ask it. LOAD asks MayLoadScenario (which does not count a changed
+// scenario number, since LOAD keeps it), Ctrl+R MayRestoreRecoveryCopy.
+// True when they may go on, because nothing would be lost or because the
+// same question was asked just before with nothing else done since;
+// otherwise the status box asks, and the answer is false.
 bool MayEndEditor();
 bool MayLoadScenario();
+bool MayRestoreRecoveryCopy();
+enum UnsavedQuestion { NoUnsavedQuestion, ExitQuestion, LoadQuestion, RestoreQuestion };
+UnsavedQuestion AskedUnsavedQuestion();
 // Any other action: the question asked is off, and the status box shows
 // what it showed before it.
 void DropUnsavedQuestion();
@@ -108,26 +113,42 @@ bool CloseButtonPressed();
 // button which answers the question drops it.
 void NoticeOtherPresses();
 // The round's part too: when the model may have changed (the edit history
-// moved, files were read or written), the title and the recovery copy
-// follow it.
+// moved, files were read or written, and once a second while a press goes
+// on), the title and the recovery copy follow it.
 void FollowUnsavedEdits();
+// The end the system asks for (platform's endWhenAsked): the recovery copy
+// is written at once, a line on the console says where, and the process
+// ends with status, the copy left to be offered at the next start.
+[[noreturn]] void EndAsTheSystemAsks(int status, const char *what);
 // "thessedit - scenario 12", with " *" while there are unsaved edits.
 const char *EditorTitle();
 
 // ---- the recovery copy --------------------------------------------------------
 
 // Start-up, once the data files are read: finds the recovery copies that
-// editors which are gone left for this folder, and reports them on the
-// console and in the status box.
+// editors which are gone left for this folder, and offers the newest on the
+// console and in the status box (saying how many more wait).
 void FindRecoveryCopies();
-// While there are unsaved edits the copy holds files (nullptr: the model
-// cannot be saved, the last copy stays); without, it is removed.
-void RecoveryCopyFollows(bool unsavedEdits, const ScenarioFiles *files, int editedScenario);
-// LOAD: the copies found at start-up are not offered again.
+// While there are unsaved edits the copy holds the model; without, it is
+// removed. A copy on offer that the user went on without (a new edit step
+// since it was offered) is kept aside. With no state folder, the first
+// unsaved edit says so in the status box.
+void RecoveryCopyFollows(bool unsavedEdits, const WholeScenario *whole, int editedScenario);
+// The round's part: a write of the copy that failed is said in the status
+// box as soon as it is known, with the system's reason.
+void NoticeRecoveryCopyFailures();
+// Why unsaved edits have no copy now (no state folder, the last write
+// failed), or nullptr when they have one.
+const char *RecoveryCopyMissing();
+// LOAD: the copy on offer is kept aside.
 void KeepRecoveryCopiesAside();
-// Ctrl+R: the newest copy found at start-up replaces the model, as one edit
-// step.
+// Ctrl+R: the copy on offer replaces the model, as one edit step, and the
+// next waiting one is offered.
 void RestoreRecoveryCopy();
+// A save: the copies restored whose restore it saved are removed.
+void RecoveryCopiesSaved();
+// What is waiting to be written goes to disk now.
+void KeepRecoveryCopyNow();
 // The editor ends normally: its copy goes, and the writing thread ends.
 void EndRecovery();
 // Where this editor keeps its copy (tests).
@@ -137,9 +158,16 @@ const char *OwnRecoveryCopy();
 // character hook (keyboard_ucallback), installed at start-up: while the main
 // screen is the dialog in front it takes the keys the main screen acts on
 // out of the key buffer, with the modifiers held as they are pressed, and
-// queues them for the main screen's round; every other key, and every key
-// while another dialog runs, goes on as typed.
+// queues them for the main screen's round (when the queue is full, they are
+// dropped); every other key, and every key while another dialog runs, goes
+// on as typed.
 int TakeMainScreenKey(int key, int *scancode);
+// The keyboard's low-level hook (keyboard_lowlevel_callback), installed at
+// start-up: every press and release (scancode | 0x80), so that a key the
+// keyboard repeats while it is held down is told from a new press. The
+// repeats of a key that asks a question about unsaved edits (Esc, Ctrl+R)
+// are dropped, and so are those of keys no binding takes.
+void NoteMainScreenKeyboard(int scancode);
 // The mouse hook (mouse_callback), installed at start-up: wheel notches
 // while the main screen is in front are queued the same way.
 void TakeMainScreenWheel(int flags);

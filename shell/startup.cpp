@@ -12,7 +12,11 @@
 #include "platform/platform.h"
 #include "view/view.h"
 
-static int runMainScreen(DIALOG *dialog, int focusObject) { return RunDialogWithRound(dialog, focusObject, MainScreenRound); }
+// The main screen ends only through its guard, whatever asks it to close.
+static int runMainScreen(DIALOG *dialog, int focusObject)
+{
+    return RunDialogWithRound(dialog, focusObject, MainScreenRound, MayEndEditor);
+}
 int (*RunMainDialog)(DIALOG *dialog, int focusObject) = runMainScreen;
 
 int ScenarioNumberFromArgument(const char *argument)
@@ -123,6 +127,7 @@ static int openScreen(bool fullscreen)
         return screenFailure("Could not start the graphics library");  // no display at all
     install_keyboard();
     keyboard_ucallback = TakeMainScreenKey;
+    keyboard_lowlevel_callback = NoteMainScreenKeyboard;
     // 640 x 480, enlarged on a large display (1 on any other: as always).
     int scale = SetScaledGraphicsMode(ScreenScaleForThisDisplay(), fullscreen);
     if (scale == 0)
@@ -179,6 +184,7 @@ int RunEditor(int argc, char **argv)
     FindRecoveryCopies();
     if (int status = openScreen(arguments.fullscreen))
         return status;
+    endWhenAsked(EndAsTheSystemAsks);
     makeMainScreenBitmaps();
     FollowUnsavedEdits();  // the title, before the first picture
     RunMainDialog(MainDialog, -1);

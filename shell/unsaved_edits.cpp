@@ -1,13 +1,19 @@
 // Unsaved edits: what the files read or written last hold, whether the model
-// differs from it, the question EXIT, Esc, the window's close button and
-// LOAD ask before such edits would be lost, and the window's title, which
-// names the scenario and marks unsaved edits. What SAVE would write now is
-// compared with what it wrote (or would have written right after the last
-// read), so an edit undone again, or a dialog cancelled, leaves none.
+// differs from it, the question EXIT, Esc, the window's close button, LOAD
+// and Ctrl+R ask before such edits would be lost, the window's title, which
+// names the scenario and marks unsaved edits, and the end the system asks
+// for (a signal, the display lost), which keeps them first. What SAVE would
+// write now (beyond the format's limits, where the model passes them) is
+// compared with what it wrote or would have written right after the last
+// read, so an edit undone again, or a dialog cancelled, leaves none, and a
+// scenario read that SAVE could not write as it is counts as unsaved from
+// its first edit.
 #include "shell/shell.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "files/files.h"
@@ -19,23 +25,25 @@
 namespace {
 
 // What the files read or written last hold, as SAVE would write them.
-ScenarioFiles baseline;
+WholeScenario baseline;
 bool baselineKnown = false;  // before start-up's read there is nothing to lose
 int baselineNumber = 0;      // ScenarioNumber when it was taken
 int editedScenario = -1;     // the number the title names, -1 for none
 
-ScenarioFiles current;       // what SAVE would write now, when currentBuilt
-bool currentBuilt = false;
+WholeScenario current;       // the model as it was last looked at
 
 // The title and the recovery copy follow the model when the history moved
-// or files were read or written.
+// or files were read or written, and while a press goes on (a drag, a long
+// press) once a second: its edit step is not kept before it ends.
 unsigned seenHistoryChanges = 0;
 bool followNeeded = true;
+using Clock = std::chrono::steady_clock;
+const Clock::duration OpenStepFollowInterval = std::chrono::seconds(1);
+Clock::time_point lastFollow;
 bool unsavedEdits = false;
 char title[64] = "";
 
-enum Question { NoQuestion, QuestionExit, QuestionLoad };
-Question asked = NoQuestion;
+UnsavedQuestion asked = NoUnsavedQuestion;
 char statusBeforeQuestion[TextBufferSize];
 
 std::atomic<unsigned> presses{0};
@@ -44,10 +52,10 @@ std::atomic<bool> closeButtonPressed{false};
 
 // While the tile set lies over the map its tiles are no edit: the files are
 // built from the tiles it covers.
-bool buildFilesUnderTileSet(ScenarioFiles &files)
+void buildUnderTileSet(WholeScenario &whole)
 {
     if (!TilePickBackup.held)
-        return BuildScenarioFiles(files);
+        return BuildWholeScenario(whole);
     enum { MostTiles = sizeof TilePickBackup.tileIndex / sizeof TilePickBackup.tileIndex[0] };
     int16_t laid[MostTiles];
     int count = TilePickBackup.count < 0 ? 0 : TilePickBackup.count > MostTiles ? MostTiles : TilePickBackup.count;
@@ -56,48 +64,51 @@ bool buildFilesUnderTileSet(ScenarioFiles &files)
         laid[tile] = cell.tileIndex;
         cell.tileIndex = TilePickBackup.tileIndex[tile];
     }
-    bool built = BuildScenarioFiles(files);
+    BuildWholeScenario(whole);
     for (int tile = 0; tile < count; tile++)
         cellAt(TileSetHex(tile).column, TileSetHex(tile).row).tileIndex = laid[tile];
-    return built;
 }
 
 // Whether the model, with ScenarioNumber taken as number, differs from the
-// baseline. A model the format cannot hold (SAVE would refuse it) is
-// unsaved too.
+// baseline.
 bool differsFromBaseline(int number)
 {
     if (!baselineKnown)
         return false;
     int shown = ScenarioNumber;
     ScenarioNumber = number;
-    currentBuilt = buildFilesUnderTileSet(current);
+    buildUnderTileSet(current);
     ScenarioNumber = shown;
-    return !currentBuilt || !SameScenarioFiles(current, baseline);
+    return !SameWholeScenario(current, baseline);
 }
 
 void takeBaseline(int number)
 {
-    baselineKnown = buildFilesUnderTileSet(baseline);
+    buildUnderTileSet(baseline);
+    baselineKnown = true;
     baselineNumber = ScenarioNumber;
     editedScenario = number;
     followNeeded = true;
 }
 
-const char *questionText(Question question)
+const char *questionText(UnsavedQuestion question)
 {
     static char text[TextBufferSize];
-    if (question == QuestionLoad)
+    if (question == LoadQuestion)
         snprintf(text, sizeof text, "Unsaved edits!\nLOAD again reads %d\nwithout saving.\nSAVE keeps the edits.",
                  ScenarioNumber);
+    else if (question == RestoreQuestion)
+        snprintf(text, sizeof text, "Unsaved edits!\nCtrl+R again restores\nthe copy over them.\nSAVE keeps the edits.");
+    else if (const char *noCopy = RecoveryCopyMissing())
+        snprintf(text, sizeof text, "Unsaved edits, no copy:\n%s\nEXIT or Esc again quits\nwithout saving.", noCopy);
     else
         snprintf(text, sizeof text, "Unsaved edits!\nEXIT or Esc again quits\nwithout saving.\nSAVE keeps the edits.");
     return text;
 }
 
-void ask(Question question)
+void ask(UnsavedQuestion question)
 {
-    if (asked == NoQuestion)
+    if (asked == NoUnsavedQuestion)
         snprintf(statusBeforeQuestion, sizeof statusBeforeQuestion, "%s", StatusText);
     asked = question;
     setStatusText("%s", questionText(question));
@@ -106,24 +117,27 @@ void ask(Question question)
 
 // EXIT and Esc ask the same question, and the next press of either (or
 // of the window's close button) answers it; LOAD asks its own.
-bool mayDiscard(Question question, bool editsWouldBeLost)
+bool mayDiscard(UnsavedQuestion question, bool editsWouldBeLost)
 {
     if (!editsWouldBeLost) {
         DropUnsavedQuestion();
         return true;
     }
     if (asked == question) {
-        asked = NoQuestion;
+        asked = NoUnsavedQuestion;
         return true;
     }
     ask(question);
     return false;
 }
 
-// The button whose next press answers the question asked.
+// The button whose next press answers the question asked (Ctrl+R's has
+// none).
 bool pointerOnAskedButton()
 {
-    const DIALOG &button = MainDialog[asked == QuestionLoad ? ObjLoadButton : ObjExitButton];
+    if (asked == RestoreQuestion)
+        return false;
+    const DIALOG &button = MainDialog[asked == LoadQuestion ? ObjLoadButton : ObjExitButton];
     int x = gui_mouse_x(), y = gui_mouse_y();
     return x >= button.x && x < button.x + button.w && y >= button.y && y < button.y + button.h;
 }
@@ -144,23 +158,30 @@ void followTitle()
 }  // namespace
 
 void ScenarioFilesRead(int number) { takeBaseline(number); }
-void ScenarioFilesWritten(int number) { takeBaseline(number); }
+
+void ScenarioFilesWritten(int number)
+{
+    takeBaseline(number);
+    RecoveryCopiesSaved();
+}
 
 bool HasUnsavedEdits() { return differsFromBaseline(ScenarioNumber); }
 
 // LOAD keeps the number it reads: a changed "Scen #" alone is not lost.
-bool MayLoadScenario() { return mayDiscard(QuestionLoad, differsFromBaseline(baselineNumber)); }
-bool MayEndEditor() { return mayDiscard(QuestionExit, HasUnsavedEdits()); }
+bool MayLoadScenario() { return mayDiscard(LoadQuestion, differsFromBaseline(baselineNumber)); }
+bool MayEndEditor() { return mayDiscard(ExitQuestion, HasUnsavedEdits()); }
+bool MayRestoreRecoveryCopy() { return mayDiscard(RestoreQuestion, HasUnsavedEdits()); }
+UnsavedQuestion AskedUnsavedQuestion() { return asked; }
 
 void DropUnsavedQuestion()
 {
-    if (asked == NoQuestion)
+    if (asked == NoUnsavedQuestion)
         return;
     if (strcmp(StatusText, questionText(asked)) == 0) {
         setStatusText("%s", statusBeforeQuestion);
         RedrawStatusBox();
     }
-    asked = NoQuestion;
+    asked = NoUnsavedQuestion;
 }
 
 void NoteMainScreenMouse(int flags)
@@ -188,20 +209,45 @@ void NoticeOtherPresses()
     if (now == seenPresses)
         return;
     seenPresses = now;
-    if (asked != NoQuestion && !pointerOnAskedButton())
+    if (asked != NoUnsavedQuestion && !pointerOnAskedButton())
         DropUnsavedQuestion();
 }
 
 void FollowUnsavedEdits()
 {
+    NoticeRecoveryCopyFailures();
     unsigned changes = EditHistoryChanges();
-    if (!followNeeded && changes == seenHistoryChanges)
+    Clock::time_point now = Clock::now();
+    bool pressGoesOn = EditStepOpen() && now - lastFollow >= OpenStepFollowInterval;
+    if (!followNeeded && changes == seenHistoryChanges && !pressGoesOn)
         return;
     followNeeded = false;
     seenHistoryChanges = changes;
+    lastFollow = now;
     unsavedEdits = HasUnsavedEdits();
-    RecoveryCopyFollows(unsavedEdits, unsavedEdits && currentBuilt ? &current : nullptr, editedScenario);
+    RecoveryCopyFollows(unsavedEdits, unsavedEdits ? &current : nullptr, editedScenario);
     followTitle();
+}
+
+// The edits go to the copy now, written before the process ends; nothing
+// else of a normal end runs (the library's shutdown may wait forever on a
+// lost display).
+void EndAsTheSystemAsks(int status, const char *what)
+{
+    unsavedEdits = HasUnsavedEdits();
+    RecoveryCopyFollows(unsavedEdits, unsavedEdits ? &current : nullptr, editedScenario);
+    KeepRecoveryCopyNow();
+    const char *noCopy = unsavedEdits ? RecoveryCopyMissing() : nullptr;
+    if (!unsavedEdits)
+        printf("The editor ended on %s, with no unsaved edits.\n", what);
+    else if (noCopy)
+        printf("The editor ended on %s: its unsaved edits could not be kept (%s).\n", what, noCopy);
+    else
+        printf("The editor ended on %s: its unsaved edits are kept in %s,\n"
+               "and the editor started again in this folder offers them (Ctrl+R restores them).\n",
+               what, OwnRecoveryCopy());
+    fflush(stdout);
+    std::_Exit(status);
 }
 
 const char *EditorTitle() { return title; }

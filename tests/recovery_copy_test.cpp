@@ -38,15 +38,18 @@ const RecoveryCopy &smallCopy()
     snprintf(copy.writer, sizeof copy.writer, "%s", GoneWriter);
     snprintf(copy.folder, sizeof copy.folder, "/games/data\nwith a line break");
     copy.writtenAt = 1700000000;
+    copy.writtenNs = 123456789;
     copy.editedScenario = 12;
     copy.scenarioNumber = -3;
     const uint8_t scenario[] = {1, 2, 3}, set[] = {4, 5}, stm[] = {6};
-    memcpy(copy.files.scenario, scenario, sizeof scenario);
-    copy.files.scenarioSize = sizeof scenario;
-    memcpy(copy.files.set, set, sizeof set);
-    copy.files.setSize = sizeof set;
-    memcpy(copy.files.stm, stm, sizeof stm);
-    copy.files.stmSize = sizeof stm;
+    WholeScenario &whole = copy.scenario;
+    memcpy(whole.scenario, scenario, sizeof scenario);
+    whole.scenarioSize = sizeof scenario;
+    whole.layout = {{300, 0, 7}, 1000};  // more than the game's format holds
+    memcpy(whole.set, set, sizeof set);
+    whole.setSize = sizeof set;
+    memcpy(whole.stm, stm, sizeof stm);
+    whole.stmSize = sizeof stm;
     return copy;
 }
 
@@ -65,8 +68,8 @@ std::string decodeFailure(const std::vector<uint8_t> &bytes)
 }
 
 // The body after the first line with its checksum made right again, as a
-// writer that meant it would have written it.
-std::vector<uint8_t> withBody(const std::string &body)
+// writer of that version that meant it would have written it.
+std::vector<uint8_t> withBody(const std::string &body, int version = 2)
 {
     // FNV-1a over little-endian 64-bit words, then the last bytes.
     uint64_t hash = 0xcbf29ce484222325ull;
@@ -80,7 +83,8 @@ std::vector<uint8_t> withBody(const std::string &body)
     for (; i < body.size(); i++)
         hash = (hash ^ uint8_t(body[i])) * 0x100000001b3ull;
     char first[64];
-    snprintf(first, sizeof first, "thessedit recovery copy 1 %016llx\n", static_cast<unsigned long long>(hash));
+    snprintf(first, sizeof first, "thessedit recovery copy %d %016llx\n", version,
+             static_cast<unsigned long long>(hash));
     std::string whole = first + body;
     return std::vector<uint8_t>(whole.begin(), whole.end());
 }
@@ -94,12 +98,17 @@ TEST(RecoveryCopyFile, ReadsBackWhatWasWritten)
     EXPECT_STREQ(copy.writer, GoneWriter);
     EXPECT_STREQ(copy.folder, "/games/data?with a line break");
     EXPECT_EQ(copy.writtenAt, 1700000000);
+    EXPECT_EQ(copy.writtenNs, 123456789);
     EXPECT_EQ(copy.editedScenario, 12);
     EXPECT_EQ(copy.scenarioNumber, -3);
-    EXPECT_EQ(std::vector<uint8_t>(copy.files.scenario, copy.files.scenario + copy.files.scenarioSize),
+    const WholeScenario &whole = copy.scenario;
+    EXPECT_EQ(std::vector<uint8_t>(whole.scenario, whole.scenario + whole.scenarioSize),
               (std::vector<uint8_t>{1, 2, 3}));
-    EXPECT_EQ(std::vector<uint8_t>(copy.files.set, copy.files.set + copy.files.setSize), (std::vector<uint8_t>{4, 5}));
-    EXPECT_EQ(std::vector<uint8_t>(copy.files.stm, copy.files.stm + copy.files.stmSize), std::vector<uint8_t>{6});
+    EXPECT_EQ(std::vector<int32_t>(whole.layout.unitCounts, whole.layout.unitCounts + 3),
+              (std::vector<int32_t>{300, 0, 7}));
+    EXPECT_EQ(whole.layout.deploymentEntries, 1000);
+    EXPECT_EQ(std::vector<uint8_t>(whole.set, whole.set + whole.setSize), (std::vector<uint8_t>{4, 5}));
+    EXPECT_EQ(std::vector<uint8_t>(whole.stm, whole.stm + whole.stmSize), std::vector<uint8_t>{6});
     std::vector<uint8_t> room(bytes.size() - 1);
     EXPECT_EQ(EncodeRecoveryCopy(smallCopy(), room.data(), room.size()), 0u) << "a copy that does not fit";
 }
@@ -119,29 +128,63 @@ TEST(RecoveryCopyFile, EveryCutAndEveryChangedByteIsRefused)
 
 TEST(RecoveryCopyFile, AHeaderThatLiesIsRefusedWhateverItsChecksum)
 {
-    const std::string good = "writer pid 1\nfolder /x\nwritten 5\nscenario 1\nnumber 1\n";
+    const std::string start = "writer pid 1\nfolder /x\nwritten 5\nnanoseconds 7\nscenario 1\nnumber 1\n";
+    const std::string layout = "core 1\nauxiliary 0\nallied 0\ndeployment 1\n";
+    const std::string good = start + layout;
+    const std::string files = "Game000.scn 0\nMap00.set 0\nMap00.stm 0\n\n";
+    const std::string version1 = "writer pid 1\nfolder /x\nwritten 5\nscenario 1\nnumber 1\n";
     struct Case {
         const char *what;
         std::string body;
+        int version;
     };
     const Case cases[] = {
-        {"a scenario file longer than any", good + "Game000.scn 999999\nMap00.set 0\nMap00.stm 0\n\n"},
-        {"a negative size", good + "Game000.scn -1\nMap00.set 0\nMap00.stm 0\n\n"},
-        {"files shorter than said", good + "Game000.scn 3\nMap00.set 0\nMap00.stm 0\n\nab"},
-        {"files longer than said", good + "Game000.scn 1\nMap00.set 0\nMap00.stm 0\n\nab"},
-        {"a number that is none", "writer pid 1\nfolder /x\nwritten soon\nscenario 1\nnumber 1\n"
-                                  "Game000.scn 0\nMap00.set 0\nMap00.stm 0\n\n"},
-        {"a scenario beyond 32 bits", "writer pid 1\nfolder /x\nwritten 5\nscenario 99999999999\nnumber 1\n"
-                                      "Game000.scn 0\nMap00.set 0\nMap00.stm 0\n\n"},
-        {"a line missing", "writer pid 1\nwritten 5\nscenario 1\nnumber 1\nGame000.scn 0\nMap00.set 0\n"
-                           "Map00.stm 0\n\n"},
-        {"no empty line", good + "Game000.scn 0\nMap00.set 0\nMap00.stm 0\n"},
-        {"a writer too long", "writer " + std::string(200, 'w') + "\nfolder /x\nwritten 5\nscenario 1\nnumber 1\n"
-                              "Game000.scn 0\nMap00.set 0\nMap00.stm 0\n\n"},
+        {"a scenario longer than any", good + "Game000.scn 99999\nMap00.set 0\nMap00.stm 0\n\n", 2},
+        {"a scenario file longer than a game file", version1 + "Game000.scn 7000\nMap00.set 0\nMap00.stm 0\n\n",
+         1},
+        {"a negative size", good + "Game000.scn -1\nMap00.set 0\nMap00.stm 0\n\n", 2},
+        {"files shorter than said", good + "Game000.scn 3\nMap00.set 0\nMap00.stm 0\n\nab", 2},
+        {"files longer than said", good + "Game000.scn 1\nMap00.set 0\nMap00.stm 0\n\nab", 2},
+        {"a number that is none", "writer pid 1\nfolder /x\nwritten soon\nnanoseconds 7\nscenario 1\nnumber 1\n" +
+                                      layout + files, 2},
+        {"a second of more than a billion nanoseconds",
+         "writer pid 1\nfolder /x\nwritten 5\nnanoseconds 1000000000\nscenario 1\nnumber 1\n" + layout + files, 2},
+        {"a scenario beyond 32 bits",
+         "writer pid 1\nfolder /x\nwritten 5\nnanoseconds 7\nscenario 99999999999\nnumber 1\n" + layout + files, 2},
+        {"more units than the table holds", start + "core 300\nauxiliary 0\nallied 101\ndeployment 1\n" + files, 2},
+        {"more deployment entries than hexes", start + "core 0\nauxiliary 0\nallied 0\ndeployment 3836\n" + files,
+         2},
+        {"a line missing", "writer pid 1\nwritten 5\nnanoseconds 7\nscenario 1\nnumber 1\n" + layout + files, 2},
+        {"the layout missing", start + files, 2},
+        {"no empty line", good + "Game000.scn 0\nMap00.set 0\nMap00.stm 0\n", 2},
+        {"a writer too long", "writer " + std::string(200, 'w') +
+                                  "\nfolder /x\nwritten 5\nnanoseconds 7\nscenario 1\nnumber 1\n" + layout + files, 2},
+        {"a version to come", good + files, 3},
     };
     for (const Case &c : cases)
-        EXPECT_NE(decodeFailure(withBody(c.body)), "") << c.what;
-    EXPECT_EQ(decodeFailure(withBody(good + "Game000.scn 1\nMap00.set 0\nMap00.stm 1\n\nab")), "");
+        EXPECT_NE(decodeFailure(withBody(c.body, c.version)), "") << c.what;
+    ASSERT_EQ(decodeFailure(withBody(good + "Game000.scn 1\nMap00.set 0\nMap00.stm 1\n\nab")), "");
+    EXPECT_EQ(decodedCopy.scenario.layout.unitCounts[CategoryCore], 1);
+    EXPECT_EQ(decodedCopy.writtenNs, 7);
+}
+
+// A copy an earlier editor wrote: its scenario is a file, whose count bytes
+// give the layout, and it has no nanoseconds.
+TEST(RecoveryCopyFile, ACopyOfTheFirstVersionIsStillRead)
+{
+    std::string scenario(ScenarioHeaderSize + 2 + 4 * 3 + ResourceBlockSize + UnitRecordSize * 5, '\0');
+    scenario[HeaderCoreUnitCount] = 2;
+    scenario[HeaderAlliedUnitCount] = 1;
+    scenario[HeaderAuxUnitCount] = 2;
+    scenario[HeaderDeploymentCount] = 3;
+    std::string body = "writer pid 1\nfolder /x\nwritten 5\nscenario 1\nnumber 1\nGame000.scn " +
+                       std::to_string(scenario.size()) + "\nMap00.set 0\nMap00.stm 0\n\n" + scenario;
+    ASSERT_EQ(decodeFailure(withBody(body, 1)), "");
+    const ScenarioLayout &layout = decodedCopy.scenario.layout;
+    EXPECT_EQ(std::vector<int32_t>(layout.unitCounts, layout.unitCounts + 3), (std::vector<int32_t>{2, 2, 1}));
+    EXPECT_EQ(layout.deploymentEntries, 3);
+    EXPECT_EQ(decodedCopy.writtenAt, 5);
+    EXPECT_EQ(decodedCopy.writtenNs, 0);
 }
 
 // ---- the state folder and processes ---------------------------------------------
@@ -307,7 +350,7 @@ void dialogLikeChange()
     MainScreenRound();
 }
 
-ScenarioFiles builtFiles;
+WholeScenario builtFiles;
 
 class RecoveryCopies : public ::testing::Test {
 protected:
@@ -381,10 +424,10 @@ bool copyHoldsTheModel(const std::string &path)
 {
     std::vector<uint8_t> bytes = readBytes(path);
     char why[128];
-    if (!DecodeRecoveryCopy(bytes.data(), bytes.size(), decodedCopy, why, sizeof why) ||
-        !BuildScenarioFiles(builtFiles))
+    if (!DecodeRecoveryCopy(bytes.data(), bytes.size(), decodedCopy, why, sizeof why))
         return false;
-    return SameScenarioFiles(decodedCopy.files, builtFiles) && decodedCopy.scenarioNumber == ScenarioNumber;
+    BuildWholeScenario(builtFiles);
+    return SameWholeScenario(decodedCopy.scenario, builtFiles) && decodedCopy.scenarioNumber == ScenarioNumber;
 }
 
 TEST_F(RecoveryCopies, KeptWhileThereAreUnsavedEditsAndGoneWithout)
@@ -544,8 +587,8 @@ TEST_F(RecoveryCopies, ACopyTheReadersRefuseChangesNothing)
     RecoveryCopy &copy = sampleCopy;
     copy = smallCopy();
     startEditor();
-    ASSERT_TRUE(BuildScenarioFiles(copy.files));
-    copy.files.scenario[HeaderCoreUnitCount] = 200;  // records the file does not hold
+    BuildWholeScenario(copy.scenario);
+    copy.scenario.layout.unitCounts[CategoryCore] = 200;  // records the copy does not hold
     std::string path = stateFolder + "/recovery-77.copy";
     ASSERT_TRUE(writeBytes(path, encoded(copy)));
     startEditor();

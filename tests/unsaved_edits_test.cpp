@@ -49,6 +49,10 @@ int clickButton(int object)
     return result;
 }
 
+// What the main screen's loop does with a button's answer: a close is
+// asked of the main screen's guard.
+bool closes(int buttonResult) { return (buttonResult & D_CLOSE) && MayEndEditor(); }
+
 // A press on the map where no tool is chosen: it changes nothing.
 void clickMapWithoutTool()
 {
@@ -178,7 +182,7 @@ const char ExitQuestion[] = "Unsaved edits!\nEXIT or Esc again quits\nwithout sa
 
 TEST_F(UnsavedEdits, WithoutUnsavedEditsEveryWayOutEndsAtOnce)
 {
-    EXPECT_EQ(clickButton(ObjExitButton) & D_CLOSE, D_CLOSE);
+    EXPECT_TRUE(closes(clickButton(ObjExitButton)));
     EXPECT_EQ(pressMainScreenKey(KEY_ESC), RoundClose);
     NoteCloseButton();
     EXPECT_EQ(MainScreenRound(), RoundClose);
@@ -214,8 +218,8 @@ TEST_F(UnsavedEdits, WithUnsavedEditsTheFirstWayOutAsksAndTheNextEnds)
         for (Way way : c.ways) {
             bool ends = false;
             switch (way) {
-            case Exit: ends = clickButton(ObjExitButton) & D_CLOSE; break;
-            case KeyOfExit: ends = OperationButtonProc(MSG_KEY, &MainDialog[ObjExitButton], 0) & D_CLOSE; break;
+            case Exit: ends = closes(clickButton(ObjExitButton)); break;
+            case KeyOfExit: ends = closes(OperationButtonProc(MSG_KEY, &MainDialog[ObjExitButton], 0)); break;
             case Esc: ends = pressMainScreenKey(KEY_ESC) == RoundClose; break;
             case Close: NoteCloseButton(); ends = MainScreenRound() == RoundClose; break;
             case OtherButton: clickButton(ObjStrButton); clickButton(ObjStrButton); break;
@@ -247,7 +251,7 @@ TEST_F(UnsavedEdits, AQuestionDroppedGivesTheStatusBoxBack)
     clickMapWithoutTool();
     EXPECT_STREQ(StatusText, "Victory hexes: 4");
     // A press on EXIT itself answers it: it is no other action.
-    clickButton(ObjExitButton);
+    EXPECT_FALSE(closes(clickButton(ObjExitButton)));
     mouse_x = MainDialog[ObjExitButton].x + 3;
     mouse_y = MainDialog[ObjExitButton].y + 3;
     NoteMainScreenMouse(MOUSE_FLAG_LEFT_DOWN);

@@ -60,6 +60,7 @@ struct SlotChange {
 };
 
 struct EditStep {
+    unsigned id;                // NewestEditStepId when it was kept
     char name[StepNameSize];
     int firstColumn, firstRow;  // the first hex the step was applied to, or -1
     int hexCount;               // how many hexes it was applied to
@@ -88,6 +89,7 @@ bool stepOpen;
 EditStep openStep;  // name and hexes of the open step
 int lastNotedColumn, lastNotedRow;
 unsigned historyChanges;  // every kept step, undo, redo and clearing
+unsigned lastStepId;      // the id of the newest step kept so far
 
 SmallState smallStateNow()
 {
@@ -321,6 +323,7 @@ void EndEditStep()
     step = openStep;
     step.before = stepStart.small;
     step.after = now;
+    step.id = ++lastStepId;
     recordChanges(step);
     keptSteps++;
     historyChanges++;
@@ -368,4 +371,14 @@ void ClearEditHistory()
 unsigned EditHistoryChanges() { return historyChanges; }
 
 int UndoableEditSteps() { return keptSteps - undoneSteps; }
+
+unsigned NewestEditStepId() { return lastStepId; }
+
+bool EditStepDone(unsigned id)
+{
+    for (int age = 0; age < keptSteps - undoneSteps; age++)
+        if (keptStep(age).id == id)
+            return true;
+    return false;
+}
 int RedoableEditSteps() { return undoneSteps; }

@@ -198,6 +198,11 @@ bool RedoEditStep();
 void ClearEditHistory();
 int UndoableEditSteps();
 int RedoableEditSteps();
+// Every step kept gets a number of its own, never given again in the run:
+// the newest one's (0 before the first), and whether the step of that
+// number is kept and done (not undone, not forgotten).
+unsigned NewestEditStepId();
+bool EditStepDone(unsigned id);
 // Counts every change of the model the history made or saw: each step
 // kept, undone or redone, and each clearing. What follows the model (the
 // title, the recovery copy) looks again when it moved.
