@@ -20,6 +20,7 @@
 
 #include <allegro.h>
 #include <xalleg.h>
+#include <X11/XKBlib.h>
 
 #include <sys/select.h>
 #include <time.h>
@@ -98,8 +99,20 @@ void sleepUntilDisplayStirs(const InputState &seen)
 
 }  // namespace
 
-// The X server hears from the connection itself: nothing to set up.
-void listenForInput() {}
+// The X server hears from the connection itself. A key held down comes as
+// further presses without releases in between ("detectable" auto-repeat),
+// so that the editor can tell a key held from a key pressed again: by
+// default the server sends a release before each repeated press.
+void listenForInput()
+{
+    static bool asked = false;
+    if (asked || !onX11())
+        return;
+    asked = true;
+    DisplayLock lock;
+    Bool supported = False;
+    XkbSetDetectableAutoRepeat(_xwin.display, True, &supported);
+}
 
 // Every request of the display connection sent to the X server.
 void sendDrawingToWindow()

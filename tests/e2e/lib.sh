@@ -39,6 +39,8 @@
 #   wait_files FILE...               until every file exists
 #   wait_exit [SECONDS]              until the editor ends; sets EDITOR_STATUS
 #   save_and_quit FOLDER             SAVE, its three files, Esc, status 0
+#   copy_holds FOLDER                a recovery copy in the state folder holds
+#                                    the three files in FOLDER, byte for byte
 #   poll SECONDS COMMAND...          until COMMAND succeeds, or return 1
 #   run_console FOLDER ARGUMENT...   the editor without a display
 #
@@ -127,8 +129,8 @@ note() { echo "ok: $*"; }
 # stop_editor: ends the editor start_editor started, if it still runs.
 stop_editor() {
     if [ -n "$EDITOR_PID" ] && kill -0 "$EDITOR_PID" 2>/dev/null; then
-        # The library turns a termination signal into an abort (and a core
-        # file); a plain kill leaves nothing behind.
+        # A termination signal would keep the editor's unsaved edits in a
+        # recovery copy first; a plain kill leaves nothing behind.
         kill -9 "$EDITOR_PID" 2>/dev/null
         { wait "$EDITOR_PID"; } 2>/dev/null
     fi
@@ -154,6 +156,7 @@ e2e_init() {
     WORK=$(mktemp -d "${TMPDIR:-/tmp}/thess-e2e.XXXXXX")
     # The editors' recovery copies stay in the scratch folder.
     export XDG_STATE_HOME=$WORK/state
+    COPIES=$XDG_STATE_HOME/thessedit
     trap e2e_cleanup EXIT
     trap 'exit 130' INT TERM
     [ -z "${E2E_WINE:-}" ] || use_wine "$1"
@@ -659,6 +662,35 @@ save_and_quit() {
     press Escape
     wait_exit
     [ "$EDITOR_STATUS" -eq 0 ] || fail "Esc ended the editor with status $EDITOR_STATUS"
+}
+
+# The editors' recovery copies (under XDG_STATE_HOME, which e2e_init sets).
+COPIES=
+
+# copy_holds FOLDER: a recovery copy holds Game000.scn, Map00.set and
+# Map00.stm of FOLDER, byte for byte.
+copy_holds() {
+    python3 - "$1" "$COPIES" <<'PY'
+import glob, os, sys
+folder, copies = sys.argv[1], sys.argv[2]
+for path in glob.glob(os.path.join(copies, '*', 'recovery-*.copy')):
+    data = open(path, 'rb').read()
+    header, _, body = data.partition(b'\n\n')
+    sizes = {}
+    for line in header.split(b'\n')[1:]:
+        key, _, value = line.partition(b' ')
+        sizes[key.decode()] = value
+    offset = 0
+    same = True
+    for name in ('Game000.scn', 'Map00.set', 'Map00.stm'):
+        size = int(sizes.get(name, b'-1'))
+        if size < 0 or body[offset:offset + size] != open(os.path.join(folder, name), 'rb').read():
+            same = False
+        offset += size
+    if same:
+        sys.exit(0)
+sys.exit(1)
+PY
 }
 
 # shot NAME: the screen, with the pointer in the window's corner, into

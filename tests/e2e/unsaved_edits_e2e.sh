@@ -13,7 +13,6 @@ start_xvfb
 make_demo "$WORK/demo"
 CLOSE_WINDOW=$(dirname "$THESSEDIT")/e2e_close_window
 [ -x "$CLOSE_WINDOW" ] || fail "no e2e_close_window beside the editor"
-COPIES=$XDG_STATE_HOME/thessedit
 
 title_is() { [ "$(xdotool search --name '^thessedit' getwindowname 2>/dev/null | head -n 1)" = "$1" ]; }
 
@@ -56,32 +55,6 @@ edit_scenario() {
 
 saved_files() { echo "$1/Game000.scn" "$1/Map00.set" "$1/Map00.stm"; }
 
-# copy_holds FOLDER: the editor's recovery copy holds the three files in
-# FOLDER, byte for byte.
-copy_holds() {
-    python3 - "$1" "$COPIES" <<'PY'
-import glob, os, sys
-folder, copies = sys.argv[1], sys.argv[2]
-for path in glob.glob(os.path.join(copies, '*', 'recovery-*.copy')):
-    data = open(path, 'rb').read()
-    header, _, body = data.partition(b'\n\n')
-    sizes = {}
-    for line in header.split(b'\n')[1:]:
-        key, _, value = line.partition(b' ')
-        sizes[key.decode()] = value
-    offset = 0
-    same = True
-    for name in ('Game000.scn', 'Map00.set', 'Map00.stm'):
-        size = int(sizes.get(name, b'-1'))
-        if size < 0 or body[offset:offset + size] != open(os.path.join(folder, name), 'rb').read():
-            same = False
-        offset += size
-    if same:
-        sys.exit(0)
-sys.exit(1)
-PY
-}
-
 # Esc asks, Esc again ends.
 start_editor "$WORK/demo" 1
 poll "$E2E_BOUND" title_is "thessedit - scenario 1" || fail "the title does not name scenario 1"
@@ -92,6 +65,37 @@ expect_question "one Esc"
 esc
 expect_end "a second Esc"
 note "Esc asks once with unsaved edits, and the second Esc ends the editor"
+
+# Esc with a modifier is Esc, and so is Ctrl+[, which types the same
+# character: each asks, and a click elsewhere drops the question. An Esc
+# held down asks once: the keyboard's repeats never answer it.
+start_editor "$WORK/demo" 1
+edit_scenario
+for key in shift+Escape ctrl+Escape ctrl+bracketleft; do
+    move 300 300
+    press "$key"
+    away
+    expect_question "$key"
+    click 300 300
+    poll "$E2E_BOUND" status_quiet || fail "a click elsewhere left the question of $key in the status box"
+done
+# The presses the X server sends the window the library draws in (a child of
+# the editor's window), counted by a second client.
+key_presses() { grep -c 'KeyPress event' "$WORK/xev.out"; }
+drawn_in=$(xwininfo -children -id "$(xdotool search --name '^thessedit' | head -n 1)" | awk '$1 ~ /^0x/ { print $1; exit }')
+xev -id "$drawn_in" -event keyboard >"$WORK/xev.out" 2>&1 &
+xev=$!
+move 300 300
+xdo keydown Escape
+poll "$E2E_BOUND" eval 'editor_gone || [ "$(key_presses)" -ge 4 ]' || fail "the X server does not repeat a key held down"
+xdo keyup Escape
+kill "$xev"
+wait_idle "an Esc held down"
+editor_running || { collect_status; fail "an Esc held down ended the editor (status $EDITOR_STATUS)"; }
+expect_question "an Esc held down"
+esc
+expect_end "Esc pressed again after one held down"
+note "Shift+Esc, Ctrl+Esc and Ctrl+[ ask as Esc does, and an Esc held down asks once"
 
 # EXIT asks; a click on the map (no operation chosen) drops the question,
 # so EXIT asks again; the next EXIT ends.
