@@ -100,12 +100,10 @@ static RoundResult newMapKey() { NewMapFromForm(); return RoundBusy; }
 static RoundResult mapSizeKey() { MapSizeFromForm(); return RoundBusy; }
 static RoundResult redoKey() { RedoLastEdit(); return RoundBusy; }
 
-// As LOAD: over unsaved edits of this run the first press only asks.
 static RoundResult restoreKey()
 {
     endTilePicking();
-    if (MayRestoreRecoveryCopy())
-        RestoreRecoveryCopy();
+    RestoreRecoveryCopy();
     return RoundBusy;
 }
 

@@ -10,13 +10,14 @@
 //
 // The copies left behind by editors that are gone (killed, crashed, their X
 // session ended) are found at start-up and offered one at a time, newest
-// first: Ctrl+R restores the one on offer as one edit step, and the status
-// box says how many more wait. A copy on offer that the user goes on
-// without (an edit, LOAD) is kept aside under a name of its own (kept-...),
-// where nothing reads or removes it; those not offered yet wait for their
-// turn. A copy restored stays where it is until what it restored is saved,
-// so a restore taken back leaves it as it was; a copy that cannot be read
-// is only reported. A copy is never overwritten.
+// first: Ctrl+R restores the one on offer as one edit step (asking first
+// over unsaved edits of this run), and the status box says how many more
+// wait. A copy on offer that the user goes on without (an edit, LOAD) is
+// kept aside under a name of its own (kept-...), where no later start looks
+// (Ctrl+R in this run still restores it); those not offered yet wait for
+// their turn. A copy restored stays where it is until what it restored is
+// saved, so a restore taken back leaves it as it was; a copy that cannot be
+// read is only reported. A copy is never overwritten.
 #include "shell/shell.h"
 
 #include <algorithm>
@@ -148,19 +149,26 @@ bool newerLeftover(const Leftover &a, const Leftover &b)
     return strcmp(a.path, b.path) < 0;
 }
 
-Leftover *firstWaiting()
+// Waiting in place, or kept aside in this run: Ctrl+R may restore it.
+bool restorable(const Leftover &leftover)
+{
+    return leftover.state == Leftover::Waiting || leftover.state == Leftover::Aside;
+}
+
+// The copy whose turn it is, the newest not restored yet.
+Leftover *nextInTurn()
 {
     for (int i = 0; i < leftoverCount; i++)
-        if (leftovers[i].state == Leftover::Waiting)
+        if (restorable(leftovers[i]))
             return &leftovers[i];
     return nullptr;
 }
 
-int waitingCount()
+int restorableCount()
 {
     int count = 0;
     for (int i = 0; i < leftoverCount; i++)
-        count += leftovers[i].state == Leftover::Waiting;
+        count += restorable(leftovers[i]);
     return count;
 }
 
@@ -188,12 +196,12 @@ void appendWaiting(char *text, size_t size, int waiting, const char *then)
         snprintf(text + used, size - used, "\n%d more copies wait%s", waiting, then);
 }
 
-// The first waiting copy is on offer: the console names it, and the status
-// box offers it (first, what it says after a restore).
+// The copy whose turn it is is on offer: the console names it, and the
+// status box offers it (first, what it says after a restore).
 void offerNextCopy(const char *statusFirst)
 {
     onOffer = false;
-    Leftover *next = firstWaiting();
+    Leftover *next = nextInTurn();
     if (!next)
         return;
     char scenario[32], when[32];
@@ -202,7 +210,7 @@ void offerNextCopy(const char *statusFirst)
     printf("Unsaved edits of %s from %s, left by an editor that ended without saving them,\n"
            "are kept in %s: Ctrl+R in the editor restores them.\n",
            scenario, when, next->path);
-    int more = waitingCount() - 1;
+    int more = restorableCount() - 1;
     if (more > 0)
         printf("%d older %s wait%s after it, offered in turn.\n", more, more == 1 ? "copy" : "copies",
                more == 1 ? "s" : "");
@@ -245,9 +253,9 @@ void chooseKeptName(char *out)
 // reads or removes it. The copies after it wait for their turn.
 void keepOfferedCopyAside()
 {
-    Leftover *offered = onOffer ? firstWaiting() : nullptr;
+    Leftover *offered = onOffer ? nextInTurn() : nullptr;
     onOffer = false;
-    if (!offered)
+    if (!offered || offered->state != Leftover::Waiting)
         return;
     char kept[CopyPathSize];
     chooseKeptName(kept);
@@ -336,7 +344,7 @@ void FindRecoveryCopies()
     }
     std::sort(leftovers, leftovers + leftoverCount, newerLeftover);
     chooseOwnCopy();
-    if (firstWaiting())
+    if (nextInTurn())
         offerNextCopy(nullptr);
     else if (damagedCount > 0)
         setStatusText("A recovery copy is\ndamaged: left as it is\n(see the console)");
@@ -395,7 +403,7 @@ void RecoveryCopiesSaved()
 
 void RestoreRecoveryCopy()
 {
-    Leftover *next = firstWaiting();
+    Leftover *next = nextInTurn();
     if (!next) {
         if (damagedCount > 0)
             setStatusText("The recovery copy is\ndamaged: left as it is\n(see the console)");
@@ -404,6 +412,8 @@ void RestoreRecoveryCopy()
         RedrawStatusBox();
         return;
     }
+    if (!MayRestoreRecoveryCopy())
+        return;  // the status box asks
     char why[128];
     int status = 0;
     unsigned stepBefore = NewestEditStepId();

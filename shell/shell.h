@@ -142,8 +142,9 @@ void NoticeRecoveryCopyFailures();
 const char *RecoveryCopyMissing();
 // LOAD: the copy on offer is kept aside.
 void KeepRecoveryCopiesAside();
-// Ctrl+R: the copy on offer replaces the model, as one edit step, and the
-// next waiting one is offered.
+// Ctrl+R: the copy whose turn it is replaces the model, as one edit step
+// (over unsaved edits of this run the first press only asks), and the next
+// one is offered.
 void RestoreRecoveryCopy();
 // A save: the copies restored whose restore it saved are removed.
 void RecoveryCopiesSaved();

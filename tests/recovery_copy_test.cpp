@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -455,20 +456,79 @@ TEST_F(RecoveryCopies, KeptWhileThereAreUnsavedEditsAndGoneWithout)
     EXPECT_TRUE(copiesNamed("").empty());
 }
 
-TEST_F(RecoveryCopies, ACopyThatCannotBeWrittenIsSaidOnce)
+// Why no copy can be kept is said at once, in the status box with the
+// system's reason, and again by the question before the editor ends; the
+// console says it once however many edits follow.
+TEST_F(RecoveryCopies, ACopyThatCannotBeKeptIsSaidAtOnceWithItsReason)
 {
-    startEditor();
-    ASSERT_EQ(mkdir(OwnRecoveryCopy(), 0700), 0);  // no file can replace a folder
-    testing::internal::CaptureStdout();
-    editVictoryHex(2, 3);
-    flushBackgroundFiles();
-    editVictoryHex(4, 4);
-    flushBackgroundFiles();
-    editVictoryHex(6, 6);
-    std::string said = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(said, std::string("The recovery copy could not be written to ") + OwnRecoveryCopy() +
-                        ": unsaved edits may not be kept.\n");
-    rmdir(OwnRecoveryCopy());
+    struct Case {
+        const char *what;
+        std::function<void()> beforeStart, afterStart;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"the state folder's place is a file",
+         [this] {
+             ASSERT_TRUE(writeBytes(folder.path + "/file", {1}));
+             setenv("XDG_STATE_HOME", (folder.path + "/file").c_str(), 1);
+         },
+         [] {}, "Not a directory"},
+        {"the state folder went away", [] {},
+         [this] { ASSERT_EQ(rmdir(stateFolder.c_str()), 0); }, "No such file or directory"},
+        {"a folder where the copy goes", [] {},
+         [] { ASSERT_EQ(mkdir(OwnRecoveryCopy(), 0700), 0); }, "Is a directory"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.beforeStart();
+        testing::internal::CaptureStdout();
+        startEditor();
+        c.afterStart();
+        for (int edit = 0; edit < 3; edit++) {
+            editVictoryHex(2 + edit, 3);
+            flushBackgroundFiles();
+            MainScreenRound();
+            if (edit == 0) {
+                EXPECT_EQ(std::string(StatusText), std::string("Unsaved edits are not\nkept for recovery:\n") + c.reason);
+            }
+        }
+        std::string said = testing::internal::GetCapturedStdout();
+        size_t first = said.find("Unsaved edits cannot be kept for recovery: ");
+        EXPECT_NE(first, std::string::npos) << said;
+        EXPECT_EQ(said.find("Unsaved edits cannot be kept", first + 1), std::string::npos) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        EXPECT_EQ(pressMainScreenKey(KEY_ESC), RoundBusy);
+        EXPECT_EQ(std::string(StatusText),
+                  std::string("Unsaved edits, no copy:\n") + c.reason + "\nEXIT or Esc again quits\nwithout saving.");
+        EXPECT_EQ(pressMainScreenKey(KEY_ESC), RoundClose);
+        rmdir(OwnRecoveryCopy());
+        EndRecovery();
+        ClearEditHistory();
+        setenv("XDG_STATE_HOME", (folder.path + "/state").c_str(), 1);
+        char state[4096], game[4096];
+        ASSERT_TRUE(gameFolderState(state, sizeof state, game, sizeof game));
+    }
+}
+
+// Root may write anywhere: the read-only state folder is tried as nobody.
+TEST_F(RecoveryCopies, AReadOnlyStateFolderIsNamedAsSuch)
+{
+    ASSERT_EQ(mkdir("read-only", 0555), 0);
+    ASSERT_EQ(chmod(folder.path.c_str(), 0755), 0);
+    setenv("XDG_STATE_HOME", (folder.path + "/read-only").c_str(), 1);
+    std::string result = runAsNobody([] {
+        testing::internal::CaptureStdout();
+        startEditor();
+        std::string said = testing::internal::GetCapturedStdout();
+        if (said.find("read-only/thessedit: Permission denied") == std::string::npos)
+            return "start-up said: " + said;
+        editVictoryHex();
+        std::string status = StatusText;
+        if (status != "Unsaved edits are not\nkept for recovery:\nPermission denied")
+            return "the status box said: " + status;
+        return std::string();
+    });
+    EXPECT_EQ(result, "");
 }
 
 TEST_F(RecoveryCopies, ACopyLeftBehindIsRestoredAsOneStep)
@@ -483,6 +543,7 @@ TEST_F(RecoveryCopies, ACopyLeftBehindIsRestoredAsOneStep)
     EXPECT_STREQ(StatusText, "Unsaved edits of an\nearlier run were kept:\nCtrl+R restores them");
     std::vector<std::string> left = copiesNamed("recovery-");
     ASSERT_EQ(left.size(), 1u);
+    std::vector<uint8_t> leftBytes = readBytes(left[0]);
     MapGrid unedited = mapGrid;
     pressMainScreenKey(KEY_R, KB_CTRL_FLAG);
     EXPECT_STREQ(StatusText, "Recovery copy restored\nCtrl+Z takes it back");
@@ -491,15 +552,160 @@ TEST_F(RecoveryCopies, ACopyLeftBehindIsRestoredAsOneStep)
     EXPECT_TRUE(HasUnsavedEdits());
     EXPECT_EQ(UndoableEditSteps(), 1);
     flushBackgroundFiles();
-    EXPECT_FALSE(fileExists(left[0].c_str())) << "the old copy stays beside this editor's";
     EXPECT_TRUE(copyHoldsTheModel(OwnRecoveryCopy()));
 
+    // Taken back, the restore leaves the old copy where it was.
     pressMainScreenKey(KEY_Z, KB_CTRL_FLAG);
     EXPECT_TRUE(sameGrid(mapGrid, unedited));
     EXPECT_EQ(ScenarioNumber, 1);
     EXPECT_FALSE(HasUnsavedEdits());
+    flushBackgroundFiles();
+    EXPECT_EQ(readBytes(left[0]), leftBytes);
     pressMainScreenKey(KEY_Y, KB_CTRL_FLAG);
     EXPECT_TRUE(sameGrid(mapGrid, edited));
+    // Saved, it goes.
+    ASSERT_TRUE(SaveScenarioAs(0));
+    MainScreenRound();
+    flushBackgroundFiles();
+    EXPECT_TRUE(copiesNamed("").empty());
+}
+
+// Over unsaved edits of this run Ctrl+R asks first, as EXIT does; the copy
+// kept aside by the edit is restored by the second press and stays on disk
+// when the restore is taken back.
+TEST_F(RecoveryCopies, CtrlRAsksBeforeItRestoresOverUnsavedEdits)
+{
+    startEditor();
+    editVictoryHex(2, 3);
+    MapGrid edited = mapGrid;
+    killEditor();
+
+    startEditor();
+    editVictoryHex(5, 5);
+    MapGrid thisRun = mapGrid;
+    flushBackgroundFiles();
+    std::vector<std::string> kept = copiesNamed("kept-");
+    ASSERT_EQ(kept.size(), 1u);
+    std::vector<uint8_t> keptBytes = readBytes(kept[0]);
+    pressMainScreenKey(KEY_R, KB_CTRL_FLAG);
+    EXPECT_STREQ(StatusText, "Unsaved edits!\nCtrl+R again restores\nthe copy over them.\nSAVE keeps the edits.");
+    EXPECT_TRUE(sameGrid(mapGrid, thisRun));
+    pressMainScreenKey(KEY_R, KB_CTRL_FLAG);
+    EXPECT_TRUE(sameGrid(mapGrid, edited));
+    pressMainScreenKey(KEY_Z, KB_CTRL_FLAG);
+    EXPECT_TRUE(sameGrid(mapGrid, thisRun));
+    EndRecovery();
+    EXPECT_EQ(readBytes(kept[0]), keptBytes);
+}
+
+// Copies of editors that ended in the same second are told apart by their
+// nanoseconds: the newest is offered first, the status box says how many
+// more wait, and each is offered in turn. One the user went on without
+// goes aside; the others wait for the next start.
+TEST_F(RecoveryCopies, CopiesAreOfferedInTurnNewestFirst)
+{
+    startEditor();
+    editVictoryHex(2, 3);
+    killEditor();
+    std::string own = copiesNamed("recovery-").at(0);
+    std::vector<uint8_t> bytes = readBytes(own);
+    char why[128];
+    ASSERT_TRUE(DecodeRecoveryCopy(bytes.data(), bytes.size(), decodedCopy, why, sizeof why)) << why;
+    removeFile(own.c_str());
+    for (bool firstNamedNewer : {true, false}) {
+        SCOPED_TRACE(firstNamedNewer ? "the first name newer" : "the second name newer");
+        const char *names[] = {"/recovery-a.copy", "/recovery-b.copy", "/recovery-c.copy"};
+        const int32_t nanoseconds[] = {firstNamedNewer ? 900 : 100, firstNamedNewer ? 100 : 900, 500};
+        for (int i = 0; i < 3; i++) {
+            decodedCopy.writtenNs = nanoseconds[i];
+            decodedCopy.scenarioNumber = 10 + nanoseconds[i] / 100;
+            ASSERT_TRUE(writeBytes(stateFolder + names[i], encoded(decodedCopy)));
+        }
+        startEditor();
+        EXPECT_STREQ(StatusText, "Unsaved edits of an\nearlier run were kept:\nCtrl+R restores them\n2 more copies wait");
+        pressMainScreenKey(KEY_R, KB_CTRL_FLAG);
+        EXPECT_EQ(ScenarioNumber, 19);
+        EXPECT_STREQ(StatusText,
+                     "Recovery copy restored\nCtrl+Z takes it back\n2 more copies wait:\nCtrl+R restores the next");
+        pressMainScreenKey(KEY_R, KB_CTRL_FLAG);  // asks: the restore is an unsaved edit
+        pressMainScreenKey(KEY_R, KB_CTRL_FLAG);
+        EXPECT_EQ(ScenarioNumber, 15);
+        EXPECT_STREQ(StatusText, "Recovery copy restored\nCtrl+Z takes it back\n1 more copy waits:\nCtrl+R restores it");
+        // An edit goes on without the oldest: it goes aside.
+        editVictoryHex(6, 6);
+        flushBackgroundFiles();
+        EXPECT_EQ(copiesNamed("kept-").size(), 1u);
+        EndRecovery();
+        ClearEditHistory();
+        // The two restored but not saved are offered again.
+        startEditor();
+        EXPECT_STREQ(StatusText, "Unsaved edits of an\nearlier run were kept:\nCtrl+R restores them\n1 more copy waits");
+        EndRecovery();
+        for (const std::string &path : copiesNamed(""))
+            removeFile(path.c_str());
+    }
+}
+
+// What SAVE refuses is kept all the same: a unit or a deployment hex that
+// takes the scenario past what a game file may hold, or past what its
+// counts can say.
+TEST_F(RecoveryCopies, TheCopyHoldsWhatSaveWouldRefuse)
+{
+    struct Case {
+        const char *what;
+        int units, deploymentHexes;
+    };
+    const Case cases[] = {
+        {"a 348th unit", 348, 0},
+        {"a deployment hex past 4999 bytes", 300, 166},
+        {"a 256th core unit and 300 deployment hexes", 256 + 100, 300},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        startEditor();
+        BeginEditStep("many");
+        int column = 0, row = 0;
+        auto nextHex = [&column, &row] {
+            if (++column == mapColumns())
+                column = 0, row++;
+        };
+        while (unitTable.unitCount < c.units) {
+            HexCell &cell = cellAt(column, row);
+            if (cell.groundUnit < 0 && cell.airUnit < 0) {
+                UnitSlot slot{};
+                slot.equipment = 1;
+                slot.x = int16_t(column);
+                slot.y = int16_t(row);
+                slot.strength = 10;
+                slot.category = unitTable.unitCount < 256 ? CategoryCore : CategoryAux;
+                int16_t index = int16_t(appendUnit(slot));
+                (equipmentAt(1).layer ? cell.airUnit : cell.groundUnit) = index;
+            }
+            nextHex();
+        }
+        for (int hex = 0; countDeploymentHexes() < c.deploymentHexes; hex++)
+            cellAt(hex % mapColumns(), hex / mapColumns()).isDeployment = 1;
+        EndEditStep();
+        MainScreenRound();
+        ASSERT_NE(scenarioUnsavableReason(), nullptr) << "SAVE would write it";
+        static WholeScenario edited, restored;
+        BuildWholeScenario(edited);
+        int deploymentHexes = countDeploymentHexes();
+        flushBackgroundFiles();
+        EXPECT_TRUE(copyHoldsTheModel(OwnRecoveryCopy()));
+        killEditor();
+        startEditor();
+        pressMainScreenKey(KEY_R, KB_CTRL_FLAG);
+        // As a save and a load would: the units in their categories' order.
+        BuildWholeScenario(restored);
+        EXPECT_TRUE(SameWholeScenario(restored, edited));
+        EXPECT_EQ(unitTable.unitCount, c.units);
+        EXPECT_EQ(countDeploymentHexes(), deploymentHexes);
+        EndRecovery();
+        ClearEditHistory();
+        for (const std::string &path : copiesNamed(""))
+            removeFile(path.c_str());
+    }
 }
 
 TEST_F(RecoveryCopies, RestoredOnAnEditorStartedWithoutAMap)
