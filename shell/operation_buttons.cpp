@@ -238,10 +238,10 @@ static void enterMarkerMode(int mode, void (*showStatus)())
     RedrawMainScreen();
 }
 
-static void enterTextMode(int mode, const char *status)
+static void enterTextMode(int mode)
 {
     EditMode = mode;
-    setStatusText("%s", status);
+    ShowModeStatus();
     RedrawStatusBox();
 }
 
@@ -272,7 +272,7 @@ static void tilesOperation()
     }
     EditMode = ModeTiles;
     LayTileSet();
-    setStatusText("Tile set in Top Left\nClick the one you want.");
+    ShowModeStatus();
     RedrawStatusBox();
 }
 
@@ -319,11 +319,9 @@ static bool startOperation(int object, DIALOG *button)
     case ObjOwnerButton: ownerOperation(); break;
     case ObjTerrButton: terrainOperation(button); break;
     case ObjTilesButton: tilesOperation(); break;
-    case ObjEntButton: enterTextMode(ModeEntrench, "Left Click  + entrench\nRight Click - entrench"); break;
-    case ObjStrButton: enterTextMode(ModeStrength, "Left Click  + strength\nRight Click - strength"); break;
-    case ObjExpButton:
-        enterTextMode(ModeExperience, "Left Click  + experience\nRight Click - experience");
-        break;
+    case ObjEntButton: enterTextMode(ModeEntrench); break;
+    case ObjStrButton: enterTextMode(ModeStrength); break;
+    case ObjExpButton: enterTextMode(ModeExperience); break;
     case ObjPlaceButton: placeOperation(); break;
     case ObjUnitButton: unitOperation(); return false;
     case ObjScenButton: scenarioOperation(); return false;

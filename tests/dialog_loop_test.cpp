@@ -71,3 +71,29 @@ TEST(DialogLoop, AKeyTakenByAHookDuringAnUpdateIsHandledBeforeTheLoopSleeps)
     EXPECT_EQ(closer, -1);
     EXPECT_EQ(restsWhenHandled, restsWhenTaken) << "the loop slept with the key waiting for its round";
 }
+
+// A dialog that asks to close (here its one object, at once) closes only
+// when the guard lets it; refused, it runs on as it was.
+int closeAtOnce(int msg, DIALOG *, int) { return msg == MSG_IDLE ? D_CLOSE : D_O_K; }
+int guardAsked;
+bool letCloseAtTheThirdAsk() { return ++guardAsked == 3; }
+
+TEST(DialogLoop, AClosingDialogAsksItsGuardAndRunsOnWhileRefused)
+{
+    MemoryScreen memoryScreen;
+    TIMER_DRIVER counting{};
+    counting.install_int = acceptTimer;
+    counting.remove_int = dropTimer;
+    counting.rest = countRest;
+    TIMER_DRIVER *previous = timer_driver;
+    timer_driver = &counting;
+
+    DIALOG dialog[] = {
+        {closeAtOnce, 0, 0, 10, 10, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+        {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+    };
+    guardAsked = 0;
+    RunDialogWithRound(dialog, -1, nullptr, letCloseAtTheThirdAsk);
+    timer_driver = previous;
+    EXPECT_EQ(guardAsked, 3);
+}

@@ -76,6 +76,7 @@ protected:
     {
         freshMap(40, 30);
         ViewOrigin = {0, 0};
+        ScenarioFilesRead(-1);  // no unsaved edits, whatever a test before saved
         ForgetMainScreenKeys();
         RunModalDialog = recordDialog;
         dialogRun = nullptr;
@@ -222,6 +223,60 @@ TEST_F(MainKeys, EscClosesTheMainScreen)
 {
     EXPECT_EQ(type(KEY_ESC, 0, 27), 0);
     EXPECT_EQ(MainScreenRound(), RoundClose);
+}
+
+// The dialog manager closes on any key that types ASCII 27: every such key
+// is the main screen's Esc, with whatever modifiers, and so goes through
+// its guard.
+TEST_F(MainKeys, EveryEscIsTheMainScreensEsc)
+{
+    struct Case {
+        const char *what;
+        int scancode, shifts;
+    };
+    const Case cases[] = {
+        {"Shift+Esc", KEY_ESC, KB_SHIFT_FLAG},
+        {"Ctrl+Esc", KEY_ESC, KB_CTRL_FLAG},
+        {"Alt+Esc", KEY_ESC, KB_ALT_FLAG},
+        {"Ctrl+[", KEY_OPENBRACE, KB_CTRL_FLAG},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(type(c.scancode, c.shifts, 27), 0) << c.what;
+        EXPECT_EQ(MainScreenRound(), RoundClose) << c.what;
+    }
+}
+
+// While a widget holds the loop (a mouse button down on a button or an
+// arrow) keys wait for the round; once the queue is full they are dropped,
+// never passed on to the dialog manager.
+TEST_F(MainKeys, KeysBeyondAFullQueueAreDroppedNotPassedOn)
+{
+    for (int i = 0; i < 64; i++)
+        EXPECT_EQ(type(KEY_DOWN), 0) << i;
+    EXPECT_EQ(type(KEY_ESC, 0, 27), 0) << "a key past the full queue reached the dialog manager";
+    EXPECT_EQ(MainScreenRound(), RoundBusy);  // 64 rows down, and no Esc
+    EXPECT_EQ(ViewOrigin.top, 22);
+}
+
+// A key the keyboard repeats while it is held: the repeats of bound keys
+// act (scrolling goes on), those of keys no binding takes are dropped (Enter
+// held on a focused EXIT would press it again and again).
+TEST_F(MainKeys, RepeatsOfKeysNoBindingTakesAreDropped)
+{
+    auto held = [](int scancode, int ascii, int repeats) {
+        int passed = 0;
+        for (int press = 0; press <= repeats; press++) {
+            NoteMainScreenKeyboard(scancode);
+            passed += type(scancode, 0, ascii) != 0;
+        }
+        NoteMainScreenKeyboard(scancode | 0x80);
+        return passed;
+    };
+    EXPECT_EQ(held(KEY_ENTER, 13, 5), 1);
+    EXPECT_EQ(held(KEY_DOWN, 0, 2), 0);
+    MainScreenRound();
+    EXPECT_EQ(ViewOrigin.top, 3);
+    EXPECT_EQ(held(KEY_ENTER, 13, 0), 1) << "a key pressed again after its release";
 }
 
 }  // namespace

@@ -410,6 +410,8 @@ TEST_F(ManyHexes, CtrlDragSelectsWithoutTheToolAndAPlainClickOrEscLetsItGo)
 
     EXPECT_EQ(key(KEY_ESC), RoundBusy) << "Esc clears the selection";
     EXPECT_FALSE(Selection.active);
+    EXPECT_EQ(status(), "Editing Victory Hexes \n Now 0 of 20 Max\nLeft Click to add\nRight Click to remove")
+        << "the status box goes back to the mode";
     EXPECT_EQ(key(KEY_ESC), RoundClose) << "and without one ends the editor";
 
     press({{1, 1}, {5, 5}}, LeftButton, Ctrl);

@@ -74,6 +74,8 @@ void editVictoryHex()
 void changeTurnsInScen() { ScenarioImage[HeaderTurns] = uint8_t(ScenarioImage[HeaderTurns] + 1); }
 void changeScenNumber() { ScenarioNumber = 7; }
 
+const char ExitQuestion[] = "Unsaved edits!\nEXIT or Esc again quits\nwithout saving.\nSAVE keeps the edits.";
+
 class UnsavedEdits : public ::testing::Test {
 protected:
     MemoryScreen display;
@@ -163,6 +165,42 @@ TEST_F(UnsavedEdits, WhatLeavesUnsavedEditsAndWhatNone)
     }
 }
 
+// A scenario the reader takes but SAVE could not write as it is: 255
+// deployment entries with no closing entry are 255 deployment hexes, one
+// more than a file holds. Read, it has no unsaved edits; its first edit
+// makes some, with the title's mark, a recovery copy and the question.
+TEST_F(UnsavedEdits, AScenarioSaveCannotWriteAsReadCountsAsUnsavedFromItsFirstEdit)
+{
+    std::vector<uint8_t> file = readBytes("Game001.scn");
+    const size_t entries = ScenarioHeaderSize + 2;
+    size_t resources = entries + 4 * file[HeaderDeploymentCount];
+    std::vector<uint8_t> unsavable(file.begin(), file.begin() + ScenarioHeaderSize);
+    unsavable.insert(unsavable.end(), {255, 0});
+    for (int hex = 0; hex < 255; hex++)
+        unsavable.insert(unsavable.end(), {uint8_t(hex % 40), 0, uint8_t(hex / 40), 0});
+    unsavable.insert(unsavable.end(), file.begin() + long(resources), file.end());
+    ASSERT_TRUE(writeBytes("Game001.scn", unsavable));
+    clearGrid();
+    ASSERT_EQ(loadMap(1), 0);
+    ASSERT_EQ(LoadScenario(), 0);
+    ASSERT_EQ(countDeploymentHexes(), 255);
+    ClearEditHistory();
+    ScenarioFilesRead(1);
+    MainScreenRound();
+    EXPECT_FALSE(HasUnsavedEdits());
+    EXPECT_STREQ(EditorTitle(), "thessedit - scenario 1");
+
+    editVictoryHex();
+    EXPECT_TRUE(HasUnsavedEdits());
+    EXPECT_STREQ(EditorTitle(), "thessedit - scenario 1 *");
+    flushBackgroundFiles();
+    EXPECT_TRUE(fileExists(OwnRecoveryCopy()));
+    EXPECT_EQ(pressMainScreenKey(KEY_ESC), RoundBusy);
+    EXPECT_STREQ(StatusText, ExitQuestion);
+    pressMainScreenKey(KEY_Z, KB_CTRL_FLAG);
+    EXPECT_FALSE(HasUnsavedEdits());
+}
+
 TEST_F(UnsavedEdits, TheTitleNamesWhatWasReadOrSaved)
 {
     EXPECT_STREQ(EditorTitle(), "thessedit - scenario 1");
@@ -177,8 +215,6 @@ TEST_F(UnsavedEdits, TheTitleNamesWhatWasReadOrSaved)
     MainScreenRound();
     EXPECT_STREQ(EditorTitle(), "thessedit - new scenario");
 }
-
-const char ExitQuestion[] = "Unsaved edits!\nEXIT or Esc again quits\nwithout saving.\nSAVE keeps the edits.";
 
 TEST_F(UnsavedEdits, WithoutUnsavedEditsEveryWayOutEndsAtOnce)
 {

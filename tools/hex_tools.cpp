@@ -286,6 +286,23 @@ void ShowPickOperation()
     RedrawStatusBox();
 }
 
+void ShowModeStatus()
+{
+    switch (EditMode) {
+    case ModeStrength: setStatusText("Left Click  + strength\nRight Click - strength"); break;
+    case ModeExperience: setStatusText("Left Click  + experience\nRight Click - experience"); break;
+    case ModePlaceUnit: ShowCurrentUnit(); break;
+    case ModeEntrench: setStatusText("Left Click  + entrench\nRight Click - entrench"); break;
+    case ModeVictory: ShowVictoryCount(); break;
+    case ModeOwner: ShowOwnerStatus(); break;
+    case ModeTerrain: ShowTerrainBrush(); break;
+    case ModeTiles: setStatusText("Tile set in Top Left\nClick the one you want."); break;
+    case ModeDeployment: ShowDeploymentCount(); break;
+    case ModeNeutral: ShowNeutralStatus(); break;
+    default: setStatusText("Pick an Operation"); break;
+    }
+}
+
 // One click on the map, with any button, takes the tile shown at the hex
 // (inside the tile block the tile's own number, outside it the map's tile)
 // and puts the map and the view back. A click off the map does nothing:

@@ -160,6 +160,8 @@ bool ClearSelection()
     Selection.active = false;
     DrawMap();
     RedrawMapWindow();
+    ShowModeStatus();
+    RedrawStatusBox();
     return true;
 }
 

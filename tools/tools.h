@@ -75,6 +75,10 @@ void ShowDeploymentCount();
 
 // "Pick an Operation" in the status box, after an operation ended.
 void ShowPickOperation();
+// What the status box shows in the edit mode in use (EditMode), as its
+// operation button shows it ("Pick an Operation" in none); the caller
+// redraws.
+void ShowModeStatus();
 
 // While the tile set lies over the map: the tiles it covered and the view.
 struct TilePickSave {
@@ -138,7 +142,8 @@ int ConnectedRegion(HexPosition start, HexesAlike alike, HexPosition *region);
 // The selection (Selection, drawn by the view) from one hex to another,
 // both corners included, cut to the map; the map window is redrawn.
 void SelectHexes(HexPosition from, HexPosition to);
-// Clears it and redraws the map window; false when there was none.
+// Clears it, redraws the map window and gives the status box back to the
+// edit mode (ShowModeStatus); false when there was none.
 bool ClearSelection();
 
 // Ctrl+C, Ctrl+X, Delete: the selected hexes copied whole (cells, markers,

@@ -97,8 +97,11 @@ held ctrl hex 11 7
 press ctrl+x
 key_at "$(hex_x 11)" "$(hex_y 11 7)" ctrl+v
 
-# Two ships and a battalion on row 6: selected, outlined, their units
-# deleted; Esc then clears the selection and the editor goes on.
+# Two ships and a battalion on row 6, in the victory mode: selected,
+# outlined, their units deleted; Esc then clears the selection, the status
+# box shows the mode's count again and the editor goes on.
+button VICT
+shot mode
 held ctrl drag_hexes 3 6 6 6
 away
 capture "$WORK/selected.xwd"
@@ -110,7 +113,10 @@ away
 capture "$WORK/cleared.xwd"
 editor_running || fail "Esc with a selection ended the editor"
 $PIXELS is "$WORK/cleared.xwd" 165 379 14 >/dev/null && fail "Esc left the selection's outline"
-note "Ctrl + drag outlines the selection, Esc clears it and the editor goes on"
+[ "$($PIXELS differ "$WORK/mode.xwd" "$WORK/cleared.xwd" 430 2 630 50)" -eq 0 ] ||
+    fail "after Esc the status box does not show the victory mode's status again"
+button VICT
+note "Ctrl + drag outlines the selection, Esc clears it, the mode's status comes back and the editor goes on"
 save_into many
 
 # ---- the same, hex by hex -----------------------------------------------------------
