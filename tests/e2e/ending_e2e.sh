@@ -61,3 +61,22 @@ copy_holds "$WORK/reference" || fail "after the window was killed no recovery co
 start_editor "$WORK/demo" 1
 grep -q "Ctrl+R in the editor restores them" "$WORK/editor.out" || fail "the next editor does not offer the copy"
 note "an editor whose window was killed writes its copy, and the next editor offers it"
+
+# A drag on the map, the button still down: the copy follows it, and a kill
+# meanwhile leaves what it painted to the next editor.
+stop_editor
+rm -rf "$COPIES"
+start_editor "$WORK/demo" 1
+button TERR
+click 275 327  # Done: the brush paints zeros
+move 30 129
+mouse_down 1
+for x in 75 120 165 210; do move "$x" $((129 + (x / 45 % 2) * 25)); done
+poll "$E2E_BOUND" eval 'ls "$COPIES"/*/recovery-*.copy >/dev/null 2>&1' ||
+    fail "no recovery copy while the drag goes on"
+kill -9 "$EDITOR_PID"
+{ wait "$EDITOR_PID"; } 2>/dev/null
+EDITOR_PID=
+start_editor "$WORK/demo" 1
+grep -q "Ctrl+R in the editor restores them" "$WORK/editor.out" || fail "the drag killed left nothing to restore"
+note "a drag is copied while the button is down"
