@@ -2,7 +2,8 @@
 // library: game files opened by name without regard to letter case, saves
 // that replace a file only once the new one is wholly written, and a dialog
 // loop that sleeps while nothing happens and shows every change at once,
-// the screen shown enlarged by a whole factor on large displays, the user's
+// the ends the system asks for (termination signals, a lost display), the
+// screen shown enlarged by a whole factor on large displays, the user's
 // state folder, files written in the background, and the console of
 // start-up.
 //

@@ -204,7 +204,8 @@ const KeyHelp MainScreenKeyHelp[] = {
     {"Ctrl+Shift+S", "save under another scenario number"},
     {"Ctrl+R", "restore what a crashed run left unsaved"},
     {"F1", "this list of keys"},
-    {"Esc", "clear the selection, or end as EXIT does"},
+    {"Esc (any modifiers)", "clear the selection, or end as EXIT does"},
+    {"Ctrl+[", "as Esc"},
 };
 const int MainScreenKeyHelpCount = int(sizeof MainScreenKeyHelp / sizeof MainScreenKeyHelp[0]);
 
