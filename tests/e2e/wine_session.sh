@@ -7,7 +7,8 @@
 # pictures must be the Linux screen's and SAVE must write the same bytes.
 # Then a scenario file dropped on the program (its path as the argument)
 # opens from its folder, and a save into a read-only Game000.scn fails as it
-# does on Linux: the same status box, the old bytes kept.
+# does on Linux: the same status box, the old bytes kept. Last, under a window
+# manager, Esc and EXIT end the editor.
 #   bash tests/e2e/wine_session.sh THESSEDIT THESSDEMO THESSEDIT.EXE
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1" "$2"
@@ -85,3 +86,39 @@ stop_editor
 read_only_save "$WORK/windows-read-only" windows shows_as_linux
 same_window read-only
 note "a save into a read-only Game000.scn fails under wine as on Linux and keeps its bytes"
+
+# Under a window manager, as users run it (the window where the manager puts
+# it): Esc ends the editor, and so does EXIT.
+openbox --sm-disable --startup "touch '$WORK/openbox-ready'" >"$WORK/openbox.log" 2>&1 &
+window_manager=$!
+poll "$E2E_BOUND" eval '[ -e "$WORK/openbox-ready" ]' || fail "the window manager did not start: $(cat "$WORK/openbox.log")"
+make_demo "$WORK/managed"
+window_placed() {
+    local id info
+    id=$(xdotool search --name '^thessedit - scenario' 2>/dev/null | head -n 1)
+    [ -n "$id" ] && info=$(xwininfo -id "$id" 2>/dev/null) || return 1
+    [[ $info == *"Width: 640"* && $info == *"Height: 480"* ]] || return 1
+    E2E_ORIGIN_X=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$info")
+    E2E_ORIGIN_Y=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$info")
+}
+managed_editor() {
+    (cd "$WORK/managed" && exec wine "$THESSEDIT" 1) >"$WORK/editor.out" 2>"$WORK/editor.err" &
+    EDITOR_PID=$! EDITOR_STATUS= HELD_BUTTONS=
+    poll "$E2E_BOUND" window_placed || fail "under a window manager the editor's window did not show"
+    poll "$E2E_BOUND" main_screen_up || fail "under a window manager the main screen was not drawn"
+    away
+}
+for way in Esc EXIT; do
+    managed_editor
+    if [ "$way" = Esc ]; then
+        move 300 300
+        press Escape
+    else
+        button EXIT
+    fi
+    wait_exit
+    [ "$EDITOR_STATUS" -eq 0 ] || fail "$way under a window manager ended the editor with status $EDITOR_STATUS"
+done
+kill "$window_manager"
+{ wait "$window_manager"; } 2>/dev/null
+note "under a window manager Esc and EXIT end the editor"
