@@ -168,8 +168,6 @@ enum {
     StmFileCapacity = 2 * MaxMapColumns * MaxMapRows,
 };
 
-struct ScenarioFiles;
-
 // The header every saved .set file begins with; its patches persist.
 extern uint8_t SetHeaderTemplate[SetHeaderSize];
 
@@ -310,8 +308,6 @@ void RebuildVictoryHexList();
 // room), the live header left as it is; returns their length, 0 when
 // scenarioUnsavableReason() names a reason.
 size_t putScenarioBytes(uint8_t *bytes);
-// LoadScenario on the bytes of a scenario file, named name in messages.
-int ReadScenarioBytes(const uint8_t *bytes, size_t size, const char *name);
 // How a scenario's bytes are laid out: the unit records of each category
 // (core, auxiliary, allied) and the deployment entries, the closing one
 // included. A scenario file says it in its count bytes.
@@ -322,28 +318,6 @@ struct ScenarioLayout {
 ScenarioLayout LayoutOfScenarioFile(const uint8_t *bytes, size_t size);
 // Writes the 14-byte record of a slot at out.
 void WriteUnitRecord(uint8_t *out, const UnitSlot &slot);
-
-// ---- a scenario as SAVE writes it ------------------------------------------
-
-// The three files SAVE writes, built in memory.
-struct ScenarioFiles {
-    uint8_t scenario[ScenarioFileCapacity];
-    size_t scenarioSize;
-    uint8_t set[SetFileCapacity];
-    size_t setSize;
-    uint8_t stm[StmFileCapacity];
-    size_t stmSize;
-};
-
-// What SAVE would write now; false (and files untouched) when the format
-// cannot hold the scenario, which SAVE then refuses too.
-bool BuildScenarioFiles(ScenarioFiles &files);
-// The same bytes, file by file.
-bool SameScenarioFiles(const ScenarioFiles &a, const ScenarioFiles &b);
-// Replaces the map and the scenario with the ones the files hold, as LOAD's
-// readers do (source names them in messages): 0 or the reader's code.
-// ScenarioNumber is not changed.
-int ReadScenarioFiles(const ScenarioFiles &files, const char *source);
 
 // ---- the whole scenario, beyond what the format holds -------------------------
 
@@ -395,8 +369,8 @@ struct RecoveryCopy {
     WholeScenario scenario;
 };
 enum { RecoveryCopyCapacity = 1024 + CopyFolderSize + WholeScenarioCapacity + SetFileCapacity + StmFileCapacity };
-// Whether copy a was written before copy b.
-bool RecoveryCopyOlder(const RecoveryCopy &a, const RecoveryCopy &b);
+// The checksum of a copy's first line: of the size bytes after that line.
+uint64_t RecoveryCopyChecksum(const uint8_t *bytes, size_t size);
 
 // Writes the copy into out (capacity bytes, RecoveryCopyCapacity suffice);
 // returns its length, 0 when it does not fit.

@@ -21,10 +21,12 @@ const char Magic[] = "thessedit recovery copy 2 ", MagicVersion1[] = "thessedit 
 enum { MagicLength = sizeof Magic - 1, ChecksumDigits = 16, FirstLineLength = MagicLength + ChecksumDigits + 1 };
 static_assert(sizeof Magic == sizeof MagicVersion1, "both versions' first lines are as long");
 
+}  // namespace
+
 // FNV-1a over little-endian 64-bit words, the last few bytes one by one:
 // each step is a bijection, so any one changed word changes the sum, and
-// eight bytes a step keep the 40 KB of the largest copy cheap.
-uint64_t checksumOf(const uint8_t *bytes, size_t size)
+// eight bytes a step keep the 60 KB of the largest copy cheap.
+uint64_t RecoveryCopyChecksum(const uint8_t *bytes, size_t size)
 {
     const uint64_t prime = 0x100000001b3ull;
     uint64_t hash = 0xcbf29ce484222325ull;
@@ -39,6 +41,8 @@ uint64_t checksumOf(const uint8_t *bytes, size_t size)
         hash = (hash ^ bytes[i]) * prime;
     return hash;
 }
+
+namespace {
 
 // Appends to a buffer of fixed size; full once anything did not fit.
 struct Writer {
@@ -150,14 +154,9 @@ size_t EncodeRecoveryCopy(const RecoveryCopy &copy, uint8_t *out, size_t capacit
     if (body.full)
         return 0;
     char first[FirstLineLength + 1];
-    snprintf(first, sizeof first, "%s%016" PRIx64 "\n", Magic, checksumOf(body.out, body.used));
+    snprintf(first, sizeof first, "%s%016" PRIx64 "\n", Magic, RecoveryCopyChecksum(body.out, body.used));
     memcpy(out, first, FirstLineLength);
     return FirstLineLength + body.used;
-}
-
-bool RecoveryCopyOlder(const RecoveryCopy &a, const RecoveryCopy &b)
-{
-    return a.writtenAt < b.writtenAt || (a.writtenAt == b.writtenAt && a.writtenNs < b.writtenNs);
 }
 
 bool DecodeRecoveryCopy(const uint8_t *bytes, size_t size, RecoveryCopy &copy, char *why, size_t whySize)
@@ -173,7 +172,7 @@ bool DecodeRecoveryCopy(const uint8_t *bytes, size_t size, RecoveryCopy &copy, c
     digits[ChecksumDigits] = '\0';
     char *stop = nullptr;
     uint64_t stated = strtoull(digits, &stop, 16);
-    if (*stop != '\0' || stated != checksumOf(bytes + FirstLineLength, size - FirstLineLength))
+    if (*stop != '\0' || stated != RecoveryCopyChecksum(bytes + FirstLineLength, size - FirstLineLength))
         return lines.fail("its checksum does not match: it was changed or cut short");
 
     lines.at = reinterpret_cast<const char *>(bytes) + FirstLineLength;

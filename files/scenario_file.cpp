@@ -187,14 +187,6 @@ int LoadScenario()
     return readScenarioImage(name, fread(ScenarioImage, 1, sizeof ScenarioImage, scenario.file));
 }
 
-int ReadScenarioBytes(const uint8_t *bytes, size_t size, const char *name)
-{
-    ReaderMessage[0] = '\0';
-    // As from a file: the image takes what fits, a size that does not fit
-    // is refused.
-    memcpy(ScenarioImage, bytes, size < sizeof ScenarioImage ? size : sizeof ScenarioImage);
-    return readScenarioImage(name, size);
-}
 
 // ---- saving ----------------------------------------------------------------
 
@@ -352,43 +344,12 @@ int SaveScenario(int number)
     return 0;
 }
 
-// ---- a scenario as SAVE writes it ------------------------------------------
-
-bool BuildScenarioFiles(ScenarioFiles &files)
-{
-    size_t scenarioSize = putScenarioBytes(files.scenario);
-    if (scenarioSize == 0)
-        return false;
-    files.scenarioSize = scenarioSize;
-    files.setSize = putMapSetBytes(files.set);
-    files.stmSize = putMapStmBytes(files.stm);
-    return true;
-}
+// ---- the whole scenario ------------------------------------------------------
 
 static bool sameBytes(const uint8_t *a, size_t aSize, const uint8_t *b, size_t bSize)
 {
     return aSize == bSize && memcmp(a, b, aSize) == 0;
 }
-
-bool SameScenarioFiles(const ScenarioFiles &a, const ScenarioFiles &b)
-{
-    return sameBytes(a.scenario, a.scenarioSize, b.scenario, b.scenarioSize) &&
-           sameBytes(a.set, a.setSize, b.set, b.setSize) && sameBytes(a.stm, a.stmSize, b.stm, b.stmSize);
-}
-
-// As LOAD reads: the grid cleared first, then the map and the scenario on
-// it.
-int ReadScenarioFiles(const ScenarioFiles &files, const char *source)
-{
-    clearGrid();
-    if (int status = ReadMapBytes(files.set, files.setSize, files.stm, files.stmSize, source))
-        return status;
-    char name[TextBufferSize];
-    snprintf(name, sizeof name, "Game000.scn of %s", source);
-    return ReadScenarioBytes(files.scenario, files.scenarioSize, name);
-}
-
-// ---- the whole scenario ------------------------------------------------------
 
 void BuildWholeScenario(WholeScenario &whole)
 {
@@ -408,8 +369,9 @@ bool SameWholeScenario(const WholeScenario &a, const WholeScenario &b)
            sameBytes(a.stm, a.stmSize, b.stm, b.stmSize);
 }
 
-// As ReadScenarioFiles, with the layout it carries: the image takes the
-// header and what else fits, the rest is read from the bytes themselves.
+// As LOAD reads, the grid cleared first, then the map and the scenario on
+// it, with the layout the scenario carries: the image takes the header and
+// what else fits, the rest is read from the bytes themselves.
 int ReadWholeScenario(const WholeScenario &whole, const char *source)
 {
     clearGrid();

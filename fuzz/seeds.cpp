@@ -1,11 +1,13 @@
 // thessfuzzseeds FOLDER: writes the fuzzers' seed inputs into FOLDER/shapes,
-// FOLDER/equipment, FOLDER/names, FOLDER/map, FOLDER/scenario and
-// FOLDER/text: the files of the demo data set (for text, its dump), a small
+// FOLDER/equipment, FOLDER/names, FOLDER/map, FOLDER/scenario, FOLDER/text
+// and FOLDER/recovery: the files of the demo data set (for text, its dump;
+// for recovery, a copy of its scenario in either version), a small
 // file of each format, which mutates faster, and the largest file of each
 // format, at and past its limits, so that the fuzzers start from every size
 // the readers must handle.
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +15,7 @@
 
 #include "cli/cli.h"
 #include "demo/demo.h"
+#include "files/files.h"
 #include "shell/shell.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/test_support.h"
@@ -114,6 +117,39 @@ static std::vector<uint8_t> dumpText(const std::string &folder)
     return text;
 }
 
+// A recovery fuzzer's input for scenario 1 of a data set's folder: its first
+// byte asks for the version (odd for 1), then the copy's body.
+static std::vector<uint8_t> recoveryInput(const std::string &folder, int version)
+{
+    std::vector<uint8_t> input;
+    char previous[4096];
+    if (!getcwd(previous, sizeof previous) || chdir(folder.c_str()) != 0)
+        return input;
+    static RecoveryCopy copy;
+    static uint8_t bytes[RecoveryCopyCapacity];
+    if (ReadDataFiles("1") == 0) {
+        copy = RecoveryCopy{};
+        snprintf(copy.writer, sizeof copy.writer, "pid 1");
+        BuildWholeScenario(copy.scenario);
+        size_t size = EncodeRecoveryCopy(copy, bytes, sizeof bytes);
+        const uint8_t *body = static_cast<const uint8_t *>(memchr(bytes, '\n', size));
+        if (size && body) {
+            std::string text(reinterpret_cast<const char *>(body + 1), bytes + size - body - 1);
+            if (version == 1) {  // the first version had no nanoseconds and no layout lines
+                for (const char *line : {"nanoseconds ", "core ", "auxiliary ", "allied ", "deployment "}) {
+                    size_t at = text.find(std::string("\n") + line);
+                    text.erase(at + 1, text.find('\n', at + 1) - at);
+                }
+            }
+            input.push_back(uint8_t(version == 1));
+            input.insert(input.end(), text.begin(), text.end());
+        }
+    }
+    if (chdir(previous) != 0)
+        input.clear();
+    return input;
+}
+
 // A small text with what people write: comments, a unit without a number or
 // names, a wrong name, lines out of order.
 static std::vector<uint8_t> smallText()
@@ -189,6 +225,9 @@ int main(int argc, char **argv)
         {"text", "demo", dumpText(demoFolder)},
         {"text", "largest", dumpText(largestFolder)},
         {"text", "small", smallText()},
+        {"recovery", "demo", recoveryInput(demoFolder, 2)},
+        {"recovery", "demo-version-1", recoveryInput(demoFolder, 1)},
+        {"recovery", "largest", recoveryInput(largestFolder, 2)},
     };
     bool ok = true;
     for (const Seed &seed : seeds) {

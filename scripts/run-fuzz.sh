@@ -30,6 +30,7 @@ fuzz_targets=(
     "map        36000"    # .set length, .set and .stm: a 71 x 54 map takes 34631 bytes
     "scenario   5200"     # map size, 500 layer bits in 63 bytes, a scenario past the 5000-byte refusal
     "text       262144"   # a scenario's text: the largest scenario's is some 140 KiB
+    "recovery   58000"    # a version byte and a copy's body: the largest copy takes 57240 bytes
 )
 declare -A max_len
 all_targets=()

@@ -18,6 +18,20 @@ void countRest(unsigned int, void (*)(void)) { rests++; }
 int acceptTimer(void (*)(void), long) { return 0; }
 void dropTimer(void (*)(void)) {}
 
+// That driver in place while it lives.
+struct CountingTimer {
+    TIMER_DRIVER driver{};
+    TIMER_DRIVER *previous = timer_driver;
+    CountingTimer()
+    {
+        driver.install_int = acceptTimer;
+        driver.remove_int = dropTimer;
+        driver.rest = countRest;
+        timer_driver = &driver;
+    }
+    ~CountingTimer() { timer_driver = previous; }
+};
+
 // A hook's key, waiting for the round.
 bool keyWaiting;
 int restsWhenTaken;
@@ -53,12 +67,7 @@ RoundResult roundTakingTheKey()
 TEST(DialogLoop, AKeyTakenByAHookDuringAnUpdateIsHandledBeforeTheLoopSleeps)
 {
     MemoryScreen memoryScreen;
-    TIMER_DRIVER counting{};
-    counting.install_int = acceptTimer;
-    counting.remove_int = dropTimer;
-    counting.rest = countRest;
-    TIMER_DRIVER *previous = timer_driver;
-    timer_driver = &counting;
+    CountingTimer counting;
 
     DIALOG dialog[] = {
         {takeKeyOnIdle, 0, 0, 10, 10, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
@@ -66,7 +75,6 @@ TEST(DialogLoop, AKeyTakenByAHookDuringAnUpdateIsHandledBeforeTheLoopSleeps)
     };
     rests = 0;
     int closer = RunDialogWithRound(dialog, -1, roundTakingTheKey);
-    timer_driver = previous;
 
     EXPECT_EQ(closer, -1);
     EXPECT_EQ(restsWhenHandled, restsWhenTaken) << "the loop slept with the key waiting for its round";
@@ -81,12 +89,7 @@ bool letCloseAtTheThirdAsk() { return ++guardAsked == 3; }
 TEST(DialogLoop, AClosingDialogAsksItsGuardAndRunsOnWhileRefused)
 {
     MemoryScreen memoryScreen;
-    TIMER_DRIVER counting{};
-    counting.install_int = acceptTimer;
-    counting.remove_int = dropTimer;
-    counting.rest = countRest;
-    TIMER_DRIVER *previous = timer_driver;
-    timer_driver = &counting;
+    CountingTimer counting;
 
     DIALOG dialog[] = {
         {closeAtOnce, 0, 0, 10, 10, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
@@ -94,6 +97,5 @@ TEST(DialogLoop, AClosingDialogAsksItsGuardAndRunsOnWhileRefused)
     };
     guardAsked = 0;
     RunDialogWithRound(dialog, -1, nullptr, letCloseAtTheThirdAsk);
-    timer_driver = previous;
     EXPECT_EQ(guardAsked, 3);
 }

@@ -72,20 +72,10 @@ std::string decodeFailure(const std::vector<uint8_t> &bytes)
 // writer of that version that meant it would have written it.
 std::vector<uint8_t> withBody(const std::string &body, int version = 2)
 {
-    // FNV-1a over little-endian 64-bit words, then the last bytes.
-    uint64_t hash = 0xcbf29ce484222325ull;
-    size_t i = 0;
-    for (; i + 8 <= body.size(); i += 8) {
-        uint64_t word = 0;
-        for (int b = 0; b < 8; b++)
-            word |= uint64_t(uint8_t(body[i + b])) << (8 * b);
-        hash = (hash ^ word) * 0x100000001b3ull;
-    }
-    for (; i < body.size(); i++)
-        hash = (hash ^ uint8_t(body[i])) * 0x100000001b3ull;
     char first[64];
     snprintf(first, sizeof first, "thessedit recovery copy %d %016llx\n", version,
-             static_cast<unsigned long long>(hash));
+             static_cast<unsigned long long>(
+                 RecoveryCopyChecksum(reinterpret_cast<const uint8_t *>(body.data()), body.size())));
     std::string whole = first + body;
     return std::vector<uint8_t>(whole.begin(), whole.end());
 }
