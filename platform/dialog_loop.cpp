@@ -83,11 +83,15 @@ void requestEnd(int status, const char *what)
     wakeForInputTaken();
 }
 
+// Taken once: what the handler does (a redraw, a flush) may look again.
 void takeEndRequest()
 {
+    static bool taken = false;
     int status = requestedStatus.load();
-    if (status > 0 && endHandler)
-        endHandler(status, requestedWhat.load());
+    if (status <= 0 || !endHandler || taken)
+        return;
+    taken = true;
+    endHandler(status, requestedWhat.load());
 }
 
 InputState InputState::now()
