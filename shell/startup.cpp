@@ -10,6 +10,7 @@
 
 #include "model/model.h"
 #include "platform/platform.h"
+#include "tools/tools.h"
 #include "view/view.h"
 
 static int runMainScreen(DIALOG *dialog, int focusObject) { return RunDialogWithRound(dialog, focusObject, MainScreenRound); }
@@ -177,11 +178,13 @@ int RunEditor(int argc, char **argv)
     }
     ScenarioFilesRead(arguments.scenario ? ScenarioNumber : -1);
     FindRecoveryCopies();
+    LoadRecentUnits();
     if (int status = openScreen(arguments.fullscreen))
         return status;
     makeMainScreenBitmaps();
     FollowUnsavedEdits();  // the title, before the first picture
     RunMainDialog(MainDialog, -1);
+    KeepRecentUnits();
     EndRecovery();
     return 0;
 }
