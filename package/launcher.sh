@@ -79,11 +79,12 @@ choose_scenario() {
     esac
 }
 
-# Runs the editor in a folder on a scenario ("new": none); its messages are
+# Runs the editor in a folder on a scenario ("new" or "": none); its messages are
 # shown when it could not start. Returns its status.
 run_editor() {
     local folder=$1 scenario=$2 arguments=() output status
-    [ "$scenario" = new ] || arguments=("$scenario")
+    # OK with no row chosen takes the first, a new scenario.
+    [ "$scenario" = new ] || [ -z "$scenario" ] || arguments=("$scenario")
     output=$(cd "$folder" && "$editor" "${arguments[@]}" 2>&1)
     status=$?
     if [ $status -ne 0 ]; then
