@@ -20,4 +20,4 @@ cmake --build "$build" -j"$(nproc)"
 rm -f "$build"/thessedit_*.deb
 (cd "$build" && cpack -G DEB >cpack.log 2>&1) || { cat "$build/cpack.log" >&2; exit 1; }
 package=$(ls "$build"/thessedit_*.deb)
-echo "Wrote $package ($(du -k "$package" | cut -f1) KiB)"
+echo "Wrote $package ($(stat -c %s "$package") bytes)"

@@ -170,4 +170,4 @@ else
 fi
 
 [ "$failures" -eq 0 ] || { echo "package: $failures checks FAILED"; exit 1; }
-echo "package: passed ($(du -k "$package" | cut -f1) KiB)"
+echo "package: passed ($(stat -c %s "$package") bytes)"
