@@ -27,6 +27,11 @@ bash "$top/scripts/install-deps.sh" "${deps[@]}"
 source "$win/libraries.sh"
 
 prefix=$cache/prefix-$(libraries_key)
+# Clones of other branches may share the cache: one run builds a prefix
+# while the others wait for it.
+mkdir -p "$cache"
+exec 9>"$cache/build.lock"
+flock 9
 if [ ! -f "$prefix/built" ]; then
     fetch allegro4.4 "$allegro_tarball"
     fetch libpng1.6 "$libpng_tarball"
@@ -35,6 +40,7 @@ if [ ! -f "$prefix/built" ]; then
     build_libraries "$prefix"
     touch "$prefix/built"
 fi
+flock -u 9
 # Builds of other patches or checksums go once no build has used them for a
 # day: clones of other branches may share the cache and use theirs now.
 touch "$prefix"
