@@ -47,11 +47,12 @@ touch "$prefix"
 find "$cache" -maxdepth 1 -name 'prefix-*' ! -path "$prefix" -mmin +1440 -exec rm -rf {} +
 
 # What CMake found in another build of the libraries is gone.
+mkdir -p "$build"
 if ! grep -qsx "THESS_WIN64_PREFIX:PATH=$prefix" "$build/CMakeCache.txt"; then
     rm -f "$build/CMakeCache.txt"
 fi
 cmake -S "$top" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$win/mingw64-toolchain.cmake" -DTHESS_WIN64_PREFIX="$prefix" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$cache/configure.log" 2>&1 || { cat "$cache/configure.log" >&2; exit 1; }
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$build/configure.log" 2>&1 || { cat "$build/configure.log" >&2; exit 1; }
 cmake --build "$build" -j"$jobs"
 
 # The zip, named with the version: the programs (without their debugging
