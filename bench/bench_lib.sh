@@ -55,6 +55,23 @@ bench_init() {
   trap 'exit 130' INT TERM
   BENCH_DATA=$BENCH_WORK/data
   "$BUILD/thessdemo" --largest "$BENCH_DATA" >/dev/null || { echo "could not write the data set" >&2; exit 1; }
+  bench_recent_units "$XDG_STATE_HOME/thessedit"
+}
+
+# bench_recent_units FOLDER: twelve recent units of the largest data set (a
+# land transport with every third, three categories in turn) for the unit
+# picker's Recent list, in the state folder FOLDER as the editor keeps them.
+bench_recent_units() {
+  local i transport
+  mkdir -p "$1"
+  {
+    echo "thessedit recent units 1"
+    for i in $(seq 0 11); do
+      transport=0
+      [ $((i % 3)) -ne 0 ] || transport=$((15 + 18 * i))
+      echo "$((1 + 37 * i)) $transport 0 $((1 + i)) $((i % 3))"
+    done
+  } >"$1/recent-units"
 }
 
 # bench_display [SCALE]: starts Xvfb (for the window enlarged SCALE times,
@@ -93,6 +110,7 @@ bench_editor() {
   if [ -n "$BENCH_WINE" ]; then
     wine_private_prefix "$BENCH_WORK/wine-prefix-${#BENCH_PREFIXES[@]}" || exit 1
     BENCH_PREFIXES+=("$WINEPREFIX")
+    bench_recent_units "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/thessedit"
     program=(wine "$BENCH_WINE/$2.exe")
   fi
   (cd "$BENCH_DATA" && DISPLAY=$1 THESSEDIT_SCALE=${3:-$BENCH_SCALE} exec "${program[@]}" 1) >/dev/null 2>&1 &

@@ -11,7 +11,9 @@
 //   - drag steps in that mode, the button held, the pointer moving on in
 //     small steps: the outline of the hex reached;
 //   - the unit picker, scenario and terrain dialogs opened from their
-//     buttons and closed again;
+//     buttons and closed again, the picker showing its Recent list (chosen
+//     once before, untimed; the measuring scripts give each editor twelve
+//     recent units);
 //   - the forms of Ctrl+N and Ctrl+M opened by their keys, and their Done
 //     clicked: the new map (or the map moved two columns) on the screen.
 //     Ctrl+Z then takes the change back, untimed.
@@ -92,6 +94,7 @@ enum Kind {
     ClickStatus,
     DragOutline,
     DialogOpen,
+    PickerOpen,
     DialogClose,
     FormOpen,
     FormDone,
@@ -105,6 +108,7 @@ const char *const KindNames[KindCount] = {
     "click on a hex: status box",
     "drag step: outline of the hex reached",
     "dialog opens (UNIT, SCEN, TERR)",
+    "unit picker opens, Recent listed",
     "dialog closes",
     "form opens (Ctrl+N, Ctrl+M)",
     "form's Done: the new map shown",
@@ -381,11 +385,14 @@ void dragAlongRow(Editor &e, int row, int steps)
 const std::vector<Area> WholeScreenProbes = {
     {0, 60, 64, 32}, {560, 60, 64, 32}, {288, 224, 64, 32}, {0, 440, 64, 32}, {500, 440, 64, 32}};
 const std::vector<Area> TerrainDialogProbe = {{200, 200, 160, 150}};
+// The picker's corners and the top of its middle list, where Recent's rows stand.
+const std::vector<Area> PickerProbes = {
+    {0, 60, 64, 32}, {560, 60, 64, 32}, {210, 30, 170, 100}, {0, 440, 64, 32}, {500, 440, 64, 32}};
 
 // Press, hold, release on a button. The operation buttons open their
 // dialogs on the press, the dialogs' own buttons close them on the release:
 // the time runs from that event.
-void dialogStep(Editor &e, Point at, Kind kind, const std::vector<Area> &areas)
+void dialogStep(Editor &e, Point at, Kind kind, const std::vector<Area> &areas, Kind alsoKind = KindCount)
 {
     moveTo(e, at.x, at.y);
     pauseMs(RestMs);
@@ -399,12 +406,26 @@ void dialogStep(Editor &e, Point at, Kind kind, const std::vector<Area> &areas)
         start = nowMs();
         button(e, false);
     }
-    recordSlowest(e, kind, watchUntilSettled(e, w, start));
+    const std::vector<double> times = watchUntilSettled(e, w, start);
+    recordSlowest(e, kind, times);
+    if (alsoKind != KindCount)
+        recordSlowest(e, alsoKind, times);
+}
+
+// The picker's class list begins with "Recent" (its radio at 5, 2); the
+// picker keeps the choice from one opening to the next.
+void chooseRecentInPicker(Editor &e)
+{
+    click(e, buttonAt(UnitButtonTop));
+    pauseMs(500);
+    click(e, {10, 7});
+    click(e, {612, 35});  // DONE
+    pauseMs(500);
 }
 
 void dialogsOpenAndClose(Editor &e)
 {
-    dialogStep(e, buttonAt(UnitButtonTop), DialogOpen, WholeScreenProbes);
+    dialogStep(e, buttonAt(UnitButtonTop), DialogOpen, PickerProbes, PickerOpen);
     dialogStep(e, {612, 35}, DialogClose, WholeScreenProbes);  // DONE
     dialogStep(e, buttonAt(ScenButtonTop), DialogOpen, WholeScreenProbes);
     dialogStep(e, {588, 42}, DialogClose, WholeScreenProbes);  // Cancel
@@ -571,9 +592,11 @@ int main(int argc, char **argv)
                 eachEditor([row](Editor &e) { dragAlongRow(e, row, 10); });
         eachEditor([](Editor &e) { click(e, buttonAt(VictButtonTop)); });
     }
-    if (part("dialogs"))
+    if (part("dialogs")) {
+        eachEditor([](Editor &e) { chooseRecentInPicker(e); });
         for (int i = 0; i < 4; i++)
             eachEditor([](Editor &e) { dialogsOpenAndClose(e); });
+    }
     if (part("forms"))
         for (int i = 0; i < 4; i++)
             eachEditor([](Editor &e) { formsOpenAndDone(e); });

@@ -9,6 +9,8 @@
 
 #include <allegro.h>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "bench/bench_support.h"
 #include "files/files.h"
@@ -361,5 +363,65 @@ void BM_HoverUpdateSameHex(benchmark::State &state)
     }
 }
 BENCHMARK(BM_HoverUpdateSameHex);
+
+// ---- the terrain type a picked tile brings -------------------------------------
+
+// A folder of its own beside the largest data set, holding 20 maps of
+// 71 x 54: the largest map under the numbers 1 to 20, each with its tiles
+// and types moved on a little. The loaded map (the largest) lacks tile 255,
+// so that tile's type comes from the folder's maps.
+const int SurveyedMaps = 20, MissingTile = 255;
+
+void useFolderOfMaps()
+{
+    static bool made = false;
+    bench::loadLargestData();
+    const MapGrid loaded = mapGrid;
+    if (!made) {
+        if (mkdir("maps", 0700) != 0 || chdir("maps") != 0)
+            return;
+        for (int number = 1; number <= SurveyedMaps; number++) {
+            for (int column = 0; column < MaxMapColumns; column++)
+                for (int row = 0; row < MaxMapRows; row++) {
+                    HexCell &cell = mapGrid.cells[column][row];
+                    cell.tileIndex = int16_t((loaded.cells[column][row].tileIndex + 13 * number) % MaxTiles);
+                    cell.terrainType = int16_t((loaded.cells[column][row].terrainType + number) % 12);
+                }
+            saveMapSet(number);
+            saveMapStm(number);
+        }
+        made = true;
+    } else if (chdir("maps") != 0) {
+        return;
+    }
+    mapGrid = loaded;
+    for (int column = 0; column < MaxMapColumns; column++)
+        for (int row = 0; row < MaxMapRows; row++)
+            if (mapGrid.cells[column][row].tileIndex == MissingTile)
+                mapGrid.cells[column][row].tileIndex = 0;
+}
+
+// What a tile pick asks: /0 for a tile of the loaded map (its hexes
+// counted), /1 for one only the folder's maps have, their table kept (the
+// folder listed and its files' stamps looked at), /2 the same with the 20
+// maps read anew, as after a change of one of them.
+void BM_TileTypeOfTile(benchmark::State &state)
+{
+    useFolderOfMaps();
+    const int kind = int(state.range(0));
+    const int tile = kind == 0 ? 7 : MissingTile;
+    ForgetFolderTileTypes();
+    for (auto _ : state) {
+        if (kind == 2)
+            ForgetFolderTileTypes();
+        TileTypeChoice choice = TerrainTypeOfTile(tile);
+        if (choice.source == TileTypeNowhere)
+            state.SkipWithError("no map has the tile");
+        benchmark::DoNotOptimize(choice);
+    }
+    if (chdir("..") != 0)
+        state.SkipWithError("the data folder is gone");
+}
+BENCHMARK(BM_TileTypeOfTile)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

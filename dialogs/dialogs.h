@@ -13,19 +13,33 @@ enum { ScenarioDialogObjects = 91 };
 extern DIALOG ScenarioDialog[ScenarioDialogObjects + 1];
 extern bool scenarioDialogAccepted;
 int ScenarioDialogProc(int msg, DIALOG *d, int c);
+// A country field: a click puts the country chosen in the list into it;
+// the country's name stands beside its code.
 int CountryEditProc(int msg, DIALOG *d, int c);
+// The country list: a click on a name also puts that country into the
+// country field that holds the focus.
+int ScenarioCountryListProc(int msg, DIALOG *d, int c);
+// The date's fields and the "/" labels between them (which let clicks
+// through to the fields under them and stay whole when those are edited).
+int DateFieldProc(int msg, DIALOG *d, int c);
+int SlashLabelProc(int msg, DIALOG *d, int c);
 int CancelButtonProc(int msg, DIALOG *d, int c);
 
 // ---- unit picker -----------------------------------------------------------
 
-enum { UnitPickerObjects = 30, CountryCount = 25, CountryNameSize = 16 };
+// Objects 0 to 29 stand as they always have; 30 is the "Recent" radio, the
+// first of the class list, which lists the recent units instead of a class.
+enum { UnitPickerObjects = 31, PickerRecentRadio = 30, CountryCount = 25, CountryNameSize = 16 };
 extern DIALOG UnitPickerDialog[UnitPickerObjects + 1];
 extern int32_t PickerClass;
 
 enum { MaxPickerEntries = 501 };  // every record of the largest equipment file, and "None"
+// With "Recent" each unit takes a row for its equipment, one for its
+// transport when it has one, and one for its country.
 struct PickerEntry {
     int16_t equipment;
     const char *text;
+    int8_t recentUnit;  // the unit of RecentUnits the row belongs to, -1 in a class's list
 };
 struct PickerList {
     PickerEntry entries[MaxPickerEntries];
@@ -36,6 +50,9 @@ extern PickerList UnitPickerList;
 extern const char CountryNames[CountryCount][CountryNameSize];
 // Name of a country code, or "" outside 0 .. 24.
 const char *countryName(int code);
+// The same, in the usual short form where the name is long ("USA", "UK",
+// "Lux.").
+const char *shortCountryName(int code);
 
 int SetButtonProc(int msg, DIALOG *d, int c);
 int PickerRadioProc(int msg, DIALOG *d, int c);
@@ -49,13 +66,17 @@ void DrawUnitStats(int equipment);
 
 // ---- terrain brush ----------------------------------------------------------
 
-enum { TerrainDialogObjects = 12 };
+enum { TerrainDialogObjects = 14 };
 extern DIALOG TerrainDialog[TerrainDialogObjects + 1];
 int TerrainFrameProc(int msg, DIALOG *d, int c);
 // The five brush fields: the stock edit field, refusing a typed character
 // whose bytes would not fit in the 8-byte brush text, and showing a text
 // that fits the field whole, never scrolled to make room for the cursor.
 int BrushFieldProc(int msg, DIALOG *d, int c);
+// The words beside the Name and Side fields (objects 12 and 13): the hex
+// name of the name index, Axis, Allied or Neutral for the side, as the
+// terrain tool would paint the texts; drawn again as the fields change.
+int BrushWordsProc(int msg, DIALOG *d, int c);
 
 // ---- keys ---------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 // filled when the dialog starts and stored back when it ends (not after
 // Cancel). It also shows the unit counts and the victory hex list.
 #include <cstdio>
+#include <cstring>
 
 #include "dialogs/dialogs.h"
 #include "files/files.h"
@@ -14,6 +15,7 @@ namespace {
 
 enum ScenarioObject {
     ObjCountryFirst = 7,  // 7 .. 16, header bytes 0 .. 9
+    ObjCountryLast = 16,
     ObjCountryList = 17,
     ObjIconRight = 19,
     ObjIconLeft = 20,
@@ -27,11 +29,15 @@ enum ScenarioObject {
     ObjCurrentCore = 41,
     ObjCurrentAux = 42,
     ObjCurrentAllied = 43,
+    ObjMonth = 48,
+    ObjYear = 50,
+    ObjFirstSlash = 52,  // 52, 53: the "/" after the month and after the day
+    ObjSecondSlash = 53,
     ObjVictoryText = 90,
 };
 
 enum { CountryFields = 10, LocaleCount = 4 };
-enum { LabelColour = 74, FieldColour = 14, DialogGround = 69 };
+enum { LabelColour = 74, FieldColour = 14, DialogGround = 69, CountryNameColour = 7 };
 
 // d_edit_proc accepts up to d1 characters, and in the library's multi-byte
 // text formats one character takes up to 4 bytes; a buffer must also hold
@@ -168,7 +174,7 @@ DIALOG ScenarioDialog[ScenarioDialogObjects + 1] = {
     EDIT(CountryEditProc, 73, 110, 68, 7, countryTexts[7]),
     EDIT(CountryEditProc, 5, 125, 68, 7, countryTexts[8]),
     EDIT(CountryEditProc, 73, 125, 68, 7, countryTexts[9]),
-    {d_list_proc, 141, 35, 131, 225, FieldColour, DialogGround, 0, 0, 0, 0,
+    {ScenarioCountryListProc, 141, 35, 131, 225, FieldColour, DialogGround, 0, 0, 0, 0,
      reinterpret_cast<void *>(CountryListGetter), nullptr, nullptr},
     LABEL(5, 155, 68, "Axis Icons Point"),
     RADIO(5, 170, 100, "-->"),
@@ -200,12 +206,12 @@ DIALOG ScenarioDialog[ScenarioDialogObjects + 1] = {
     EDIT(d_edit_proc, 413, 50, 68, 7, maxUnitTexts[1]),
     EDIT(d_edit_proc, 481, 50, 68, 7, maxUnitTexts[2]),
     LABEL(141, 5, 36, "Date"),
-    EDIT(d_edit_proc, 181, 5, 24, 2, dateTexts[0]),
-    EDIT(d_edit_proc, 213, 5, 24, 2, dateTexts[1]),
-    EDIT(d_edit_proc, 245, 5, 24, 2, dateTexts[2]),
+    EDIT(DateFieldProc, 181, 5, 24, 2, dateTexts[0]),
+    EDIT(DateFieldProc, 213, 5, 24, 2, dateTexts[1]),
+    EDIT(DateFieldProc, 245, 5, 24, 2, dateTexts[2]),
     LABEL(181, 20, 36, "(mm/dd/yr)"),
-    LABEL(201, 5, 36, "/"),
-    LABEL(233, 5, 36, "/"),
+    {SlashLabelProc, 201, 5, 36, 15, LabelColour, DialogGround, 0, 0, 0, 0, constantText("/"), nullptr, nullptr},
+    {SlashLabelProc, 233, 5, 36, 15, LabelColour, DialogGround, 0, 0, 0, 0, constantText("/"), nullptr, nullptr},
     LABEL(345, 95, 36, "Turns"),
     LABEL(345, 110, 36, "T/Day"),
     LABEL(345, 125, 36, "Day/T"),
@@ -375,6 +381,58 @@ int ScenarioDialogProc(int msg, DIALOG *d, int c)
     return d_clear_proc(msg, d, c);
 }
 
+// ---- the countries ------------------------------------------------------------
+
+namespace {
+
+bool isCountryField(const DIALOG *d)
+{
+    return d >= &ScenarioDialog[ObjCountryFirst] && d <= &ScenarioDialog[ObjCountryLast];
+}
+
+DIALOG *focusedCountryField()
+{
+    for (int object = ObjCountryFirst; object <= ObjCountryLast; object++)
+        if (ScenarioDialog[object].flags & D_GOTFOCUS)
+            return &ScenarioDialog[object];
+    return nullptr;
+}
+
+void setCountryText(DIALOG *d, int code)
+{
+    if (const NumberField *field = fieldOfObject(d)) {
+        snprintf(field->text, field->textSize, "%d", code);
+        d->d2 = ustrlen(field->text);
+    }
+}
+
+// The name of the country the field stores, in grey beside its code, two
+// pixels after the code's cell (the code's own blank columns make the gap),
+// where the cursor after the last character becomes a thin bar; it ends a
+// few pixels before the field next to it. The short form of a long name
+// stands where the whole one has no room, cut to the room left where
+// neither has.
+void drawCountryName(const DIALOG *d)
+{
+    BITMAP *target = gui_get_screen();
+    const char *text = static_cast<const char *>(d->dp);
+    const int codeEnd = d->x + text_length(font, text), cell = text_length(font, " ");
+    if ((d->flags & D_GOTFOCUS) && d->d2 >= ustrlen(text) && codeEnd + cell <= d->x + d->w)
+        rectfill(target, codeEnd + 1, d->y, codeEnd + cell - 1, d->y + text_height(font) - 1, d->bg);
+    const int left = codeEnd + 2, room = d->x + d->w - 2 - left;
+    const int code = decimalValue(text) & 0xFF;
+    char name[CountryNameSize];
+    snprintf(name, sizeof name, "%s", countryName(code));
+    if (text_length(font, name) > room)
+        snprintf(name, sizeof name, "%s", shortCountryName(code));
+    for (size_t length = strlen(name); length > 0 && text_length(font, name) > room;)
+        name[--length] = '\0';
+    if (name[0])
+        textout_ex(target, font, name, left, d->y, CountryNameColour, -1);
+}
+
+}  // namespace
+
 int CountryEditProc(int msg, DIALOG *d, int c)
 {
     if (msg == MSG_CLICK) {
@@ -382,7 +440,57 @@ int CountryEditProc(int msg, DIALOG *d, int c)
         if (field)
             snprintf(field->text, field->textSize, "%d", ScenarioDialog[ObjCountryList].d1);
     }
-    return d_edit_proc(msg, d, c);
+    const int result = d_edit_proc(msg, d, c);
+    if (msg == MSG_DRAW && d->dp)
+        drawCountryName(d);
+    return result;
+}
+
+// While a country field holds the focus the list leaves it there, so that a
+// click on a name puts that country into the field.
+int ScenarioCountryListProc(int msg, DIALOG *d, int c)
+{
+    if (msg == MSG_WANTFOCUS && focusedCountryField())
+        return D_O_K;
+    const int result = d_list_proc(msg, d, c);
+    if (msg == MSG_CLICK) {
+        DIALOG *field = focusedCountryField();
+        if (field && d->d1 >= 0 && d->d1 < CountryCount && isCountryField(field)) {
+            setCountryText(field, d->d1);
+            object_message(field, MSG_DRAW, 0);
+        }
+    }
+    return result;
+}
+
+// ---- the date --------------------------------------------------------------------
+
+// The "/" labels reach over the day and the year field: they let the
+// pointer through to the fields, and a field drawn again (its text edited)
+// has the "/" that reaches over it drawn again too. A "/" has no
+// background of its own, so the field's cursor stays under it.
+int SlashLabelProc(int msg, DIALOG *d, int c)
+{
+    if (msg == MSG_WANTMOUSE)
+        return D_DONTWANTMOUSE;
+    if (msg == MSG_DRAW) {
+        textout_ex(gui_get_screen(), font, static_cast<const char *>(d->dp), d->x, d->y, d->fg, -1);
+        return D_O_K;
+    }
+    return d_text_proc(msg, d, c);
+}
+
+int DateFieldProc(int msg, DIALOG *d, int c)
+{
+    const int result = d_edit_proc(msg, d, c);
+    if (msg != MSG_DRAW)
+        return result;
+    for (DIALOG *slash = &ScenarioDialog[ObjFirstSlash]; slash <= &ScenarioDialog[ObjSecondSlash]; slash++) {
+        const int glyphEnd = slash->x + text_length(font, static_cast<const char *>(slash->dp));
+        if (slash->x < d->x + d->w && glyphEnd > d->x)
+            SlashLabelProc(MSG_DRAW, slash, 0);
+    }
+    return result;
 }
 
 // Cancel marks the dialog as not accepted only when it really closes it: a

@@ -1,12 +1,20 @@
 // The terrain brush dialog: a small window over the map in which the five
-// TerrainBrush texts are typed in place.
+// TerrainBrush texts are typed in place, with the hex name of the Name
+// value and the side of the Side value beside them as they are typed.
 #include "dialogs/dialogs.h"
+#include "files/files.h"
 #include "tools/tools.h"
 
 namespace {
 
-enum TerrainObject { TypeField = 3, RoadField = 5, TileField = 7, NameField = 9, SideField = 11 };
+enum TerrainObject {
+    TypeField = 3, RoadField = 5, TileField = 7, NameField = 9, SideField = 11, NameWords = 12, SideWords = 13
+};
 enum { TerrainText = 15, FrameGround = 88, FieldGround = 33, BrushFieldLength = 4 };
+// The words stand right of the fields, in a frame made wide enough for the
+// longest hex name.
+enum { WordsX = 332, WordsWidth = NameSize * 8, FrameWidth = WordsX + WordsWidth + 8 - 200 };
+enum BrushWordsKind { HexNameWords, SideCodeWords };
 
 void *constantText(const char *text) { return const_cast<char *>(text); }
 
@@ -19,7 +27,7 @@ void *constantText(const char *text) { return const_cast<char *>(text); }
 // The fields point at the brush texts from the first message on; the frame
 // binds them again every time the dialog starts.
 DIALOG TerrainDialog[TerrainDialogObjects + 1] = {
-    {TerrainFrameProc, 200, 200, 160, 150, TerrainText, FrameGround, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+    {TerrainFrameProc, 200, 200, FrameWidth, 150, TerrainText, FrameGround, 0, 0, 0, 0, nullptr, nullptr, nullptr},
     {d_button_proc, 250, 320, 50, 15, TerrainText, FieldGround, 0, D_EXIT, 0, 0, constantText("Done"), nullptr,
      nullptr},
     LABEL(210, "Type"),
@@ -32,6 +40,10 @@ DIALOG TerrainDialog[TerrainDialogObjects + 1] = {
     FIELD(255, TerrainBrush.nameText),
     LABEL(270, "Side"),
     FIELD(270, TerrainBrush.sideText),
+    {BrushWordsProc, WordsX, 255, WordsWidth, 15, TerrainText, FrameGround, 0, 0, HexNameWords, 0,
+     TerrainBrush.nameText, nullptr, nullptr},
+    {BrushWordsProc, WordsX, 270, WordsWidth, 15, TerrainText, FrameGround, 0, 0, SideCodeWords, 0,
+     TerrainBrush.sideText, nullptr, nullptr},
     {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
 };
 
@@ -46,6 +58,8 @@ int TerrainFrameProc(int msg, DIALOG *d, int c)
         TerrainDialog[TileField].dp = TerrainBrush.tileText;
         TerrainDialog[NameField].dp = TerrainBrush.nameText;
         TerrainDialog[SideField].dp = TerrainBrush.sideText;
+        TerrainDialog[NameWords].dp = TerrainBrush.nameText;
+        TerrainDialog[SideWords].dp = TerrainBrush.sideText;
     }
     return d_textbox_proc(msg, d, c);
 }
@@ -79,6 +93,15 @@ static void drawWholeText(const DIALOG *d)
 // their terminator a ninth, past the end of an 8-byte brush text. A typed
 // character that would not fit in the buffer's bytes is swallowed; every
 // other message, and every character that fits, is the stock field's.
+// The words of the field that edits that text, drawn again whenever the
+// field is (so after every change of it).
+static void redrawWordsOf(const char *text)
+{
+    for (DIALOG *words = &TerrainDialog[NameWords]; words <= &TerrainDialog[SideWords]; words++)
+        if (words->dp == text)
+            object_message(words, MSG_DRAW, 0);
+}
+
 int BrushFieldProc(int msg, DIALOG *d, int c)
 {
     if (!d->dp)
@@ -88,11 +111,39 @@ int BrushFieldProc(int msg, DIALOG *d, int c)
         return D_USED_CHAR;
     if (msg == MSG_DRAW && fitsOnlyWithoutCursorCell(d)) {
         drawWholeText(d);
+        redrawWordsOf(text);
         return D_O_K;
     }
     // The stock field places a click on the text as it would show it; with
     // the cursor away from the end it shows a fitting text unscrolled.
     if (msg == MSG_CLICK && text_length(font, text) <= d->w)
         d->d2 = 0;
-    return d_edit_proc(msg, d, c);
+    const int result = d_edit_proc(msg, d, c);
+    if (msg == MSG_DRAW)
+        redrawWordsOf(text);
+    return result;
+}
+
+// What the value paints, in words: the hex name of a name index, the side
+// of a side code; nothing for a value with no words.
+static const char *wordsOf(const DIALOG *d)
+{
+    const char *text = static_cast<const char *>(d->dp);
+    return d->d1 == HexNameWords ? hexName(BrushWord(text)) : SideWord(BrushByte(text));
+}
+
+int BrushWordsProc(int msg, DIALOG *d, int c)
+{
+    (void)c;
+    if (msg != MSG_DRAW || !d->dp)
+        return D_O_K;
+    BITMAP *target = gui_get_screen();
+    // Cut to the room: the name table's names fit it, a hostile one may not.
+    char words[NameSize * 4 + 1];
+    ustrzcpy(words, sizeof words, wordsOf(d));
+    while (ustrlen(words) > 0 && text_length(font, words) > d->w)
+        usetat(words, ustrlen(words) - 1, 0);
+    rectfill(target, d->x, d->y, d->x + d->w - 1, d->y + text_height(font) - 1, d->bg);
+    textout_ex(target, font, words, d->x, d->y, d->fg, d->bg);
+    return D_O_K;
 }

@@ -8,6 +8,7 @@
 #include "files/files.h"
 #include "model/model.h"
 #include "tools/tools.h"
+#include "view/view.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ enum PickerObject {
     AuxTransportField = 27,
     AllUnitsRadio = 28,
     ByDateRadio = 29,
+    RecentRadio = PickerRecentRadio,
 };
 
 enum { ClassRadioGroup = 1, DateRadioGroup = 100 };
@@ -52,6 +54,25 @@ const char CountryNames[CountryCount][CountryNameSize] = {
 };
 
 const char *countryName(int code) { return code >= 0 && code < CountryCount ? CountryNames[code] : ""; }
+
+// The usual short forms of the names that a country field of the scenario
+// dialog has no room for beside their code.
+const char *shortCountryName(int code)
+{
+    switch (code) {
+    case 3: return "Bulg.";
+    case 10: return "USA";
+    case 11: return "Hung.";
+    case 14: return "Lux.";
+    case 17: return "Port.";
+    case 18: return "Rum.";
+    case 20: return "USSR";
+    case 22: return "Switz.";
+    case 23: return "UK";
+    case 24: return "Yugo.";
+    default: return countryName(code);
+    }
+}
 
 int32_t PickerClass;
 PickerList UnitPickerList;
@@ -102,6 +123,9 @@ DIALOG UnitPickerDialog[UnitPickerObjects + 1] = {
      constantText("All Units"), nullptr, nullptr},
     {PickerRadioProc, 300, 340, 10, 10, PickerText, PickerGround, 0, 0, DateRadioGroup, 0,
      constantText("By Date"), nullptr, nullptr},
+    // Above the classes, in their group.
+    {PickerRadioProc, 5, 2, 10, 10, PickerText, PickerGround, 0, 0, ClassRadioGroup, 0, constantText("Recent"),
+     nullptr, nullptr},
     {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
 };
 
@@ -116,13 +140,51 @@ bool isTransportClass(int unitClass)
     return unitClass == ClassLandTransport || unitClass == ClassAirTransport || unitClass == ClassSeaTransport;
 }
 
-void appendPickerEntry(int equipment, const char *text)
+void appendPickerEntry(int equipment, const char *text, int recentUnit = -1)
 {
     if (UnitPickerList.count >= MaxPickerEntries)
         return;
-    UnitPickerList.entries[UnitPickerList.count].equipment = static_cast<int16_t>(equipment);
-    UnitPickerList.entries[UnitPickerList.count].text = text;
-    UnitPickerList.count++;
+    PickerEntry &entry = UnitPickerList.entries[UnitPickerList.count++];
+    entry.equipment = static_cast<int16_t>(equipment);
+    entry.text = text;
+    entry.recentUnit = static_cast<int8_t>(recentUnit);
+}
+
+bool showingRecentUnits() { return isSelected(RecentRadio); }
+
+// The rows of the recent units: the equipment, its transport when it has
+// one (indented, as the country is), and the country with the category of
+// an auxiliary or allied unit.
+enum { RecentRowsPerUnit = 3, RecentRowSize = 64 };
+char recentRows[MaxRecentUnits * RecentRowsPerUnit][RecentRowSize];
+
+const char *categoryWord(int category)
+{
+    return category == CategoryAux ? ", Aux" : category == CategoryAllied ? ", Allied" : "";
+}
+
+void buildRecentList()
+{
+    UnitPickerList.count = 0;
+    int row = 0;
+    for (int i = 0; i < RecentUnits.count && i < MaxRecentUnits; i++) {
+        const RecentUnit &unit = RecentUnits.units[i];
+        const char *name = equipmentName(unit.equipment);
+        if (name[0])
+            snprintf(recentRows[row], RecentRowSize, "%s", name);
+        else
+            snprintf(recentRows[row], RecentRowSize, "#%d", unit.equipment);
+        appendPickerEntry(unit.equipment, recentRows[row++], i);
+        if (unit.transport != 0) {
+            snprintf(recentRows[row], RecentRowSize, "  %s", equipmentName(unit.transport));
+            appendPickerEntry(unit.equipment, recentRows[row++], i);
+        }
+        if (countryName(unit.country)[0])
+            snprintf(recentRows[row], RecentRowSize, "  %s%s", countryName(unit.country), categoryWord(unit.category));
+        else
+            snprintf(recentRows[row], RecentRowSize, "  Country %d%s", unit.country, categoryWord(unit.category));
+        appendPickerEntry(unit.equipment, recentRows[row++], i);
+    }
 }
 
 void refreshPickerClass()
@@ -137,6 +199,10 @@ void refreshPickerClass()
 
 void buildPickerList()
 {
+    if (showingRecentUnits()) {
+        buildRecentList();
+        return;
+    }
     refreshPickerClass();
     const bool allUnits = isSelected(AllUnitsRadio);
     const int month = ScenarioImage[HeaderScenarioMonth], year = ScenarioImage[HeaderScenarioYear];
@@ -183,6 +249,38 @@ int pressSet(DIALOG *d)
     d->flags &= ~D_SELECTED;
     broadcast_dialog_message(MSG_DRAW, 0);
     return D_O_K;
+}
+
+// A recent unit chosen is the unit to place at once, as after Set, with
+// its country chosen in the list and its category on the main screen.
+void chooseRecentUnit(const RecentUnit &unit)
+{
+    CurrentUnit.equipment = unit.equipment;
+    CurrentUnit.transport = unit.transport;
+    CurrentUnit.auxTransport = unit.auxTransport;
+    CurrentUnit.country = unit.country;
+    CurrentUnit.category = unit.category;
+    copyCurrentUnitToChoice();
+    if (unit.country < CountryCount)
+        UnitPickerDialog[CountryList].d1 = unit.country;
+    for (int category = CategoryCore; category <= CategoryAllied; category++) {
+        DIALOG &radio = MainDialog[ObjCoreRadio + category];
+        radio.flags = category == unit.category ? radio.flags | D_SELECTED : radio.flags & ~D_SELECTED;
+    }
+    broadcast_dialog_message(MSG_DRAW, 0);
+    DrawUnitStats(unit.equipment);
+}
+
+// The entry the pointer is over, as the stock list finds it, or -1 (on
+// the scroll bar, or below the last entry).
+int entryUnderPointer(const DIALOG *list)
+{
+    const int rowHeight = text_height(font), rows = (list->h - 4) / rowHeight;
+    if (UnitPickerList.count > rows && gui_mouse_x() >= list->x + list->w - 13)
+        return -1;
+    const int row = (gui_mouse_y() - list->y - 2) / rowHeight;
+    const int entry = list->d2 + row;
+    return row >= 0 && row < rows && entry < UnitPickerList.count ? entry : -1;
 }
 
 char *choiceTextOf(const DIALOG *d)
@@ -251,19 +349,19 @@ char *CountryListGetter(int index, int *listSize)
 // swapped, with a dotted frame over the text's top and bottom pixel rows:
 // in the picker's white and dark green the name is hard to read. The row
 // is drawn again in white on a blue of its own, without the frame.
-static void drawSelectedRow(const DIALOG *d, char *(*getter)(int, int *))
+static void drawSelectedRow(const DIALOG *d, char *(*getter)(int, int *), int entry)
 {
     int listSize = 0;
     getter(-1, &listSize);
-    const int rowHeight = text_height(font), rows = (d->h - 4) / rowHeight, shown = d->d1 - d->d2;
-    if (d->d1 < 0 || d->d1 >= listSize || shown < 0 || shown >= rows || !gui_get_screen())
+    const int rowHeight = text_height(font), rows = (d->h - 4) / rowHeight, shown = entry - d->d2;
+    if (entry < 0 || entry >= listSize || shown < 0 || shown >= rows || !gui_get_screen())
         return;
     // Where the stock list draws the row and how far it lets a name reach.
     const bool scrollBar = listSize > rows;
     const int right = d->x + (scrollBar ? d->w - 15 : d->w - 3), y = d->y + 2 + shown * rowHeight;
     const int widest = std::max(d->w - 1 - (scrollBar ? 22 : 10), 1);
     char name[256];
-    ustrzcpy(name, sizeof name, getter(d->d1, nullptr));
+    ustrzcpy(name, sizeof name, getter(entry, nullptr));
     for (int length = ustrlen(name); length > 0 && text_length(font, name) >= widest;)
         usetat(name, --length, 0);
     BITMAP *target = gui_get_screen();
@@ -275,8 +373,29 @@ static int listProc(int msg, DIALOG *d, int c, char *(*getter)(int, int *))
 {
     int result = d_list_proc(msg, d, c);
     if (msg == MSG_DRAW)
-        drawSelectedRow(d, getter);
+        drawSelectedRow(d, getter, d->d1);
     return result;
+}
+
+// Every row of the selected recent unit shows selected.
+static void drawSelectedRecentUnit(const DIALOG *d)
+{
+    if (!listSelectionIsEntry(d))
+        return;
+    const int unit = UnitPickerList.entries[d->d1].recentUnit;
+    for (int entry = 0; entry < UnitPickerList.count; entry++)
+        if (UnitPickerList.entries[entry].recentUnit == unit)
+            drawSelectedRow(d, EquipmentListGetter, entry);
+}
+
+// A double click on an entry is Set and DONE at once: its first click has
+// made the entry's choice already.
+static int doubleClickEntry(DIALOG *d)
+{
+    if (!listSelectionIsEntry(d) || entryUnderPointer(d) != d->d1)
+        return D_O_K;
+    copyCurrentUnitToChoice();
+    return D_CLOSE;
 }
 
 int EquipmentListProc(int msg, DIALOG *d, int c)
@@ -285,14 +404,25 @@ int EquipmentListProc(int msg, DIALOG *d, int c)
         keepListPosition(d);
         return D_O_K;
     }
+    if (msg == MSG_DCLICK)
+        return doubleClickEntry(d);
+    if (msg == MSG_DRAW && showingRecentUnits()) {
+        d_list_proc(msg, d, c);
+        drawSelectedRecentUnit(d);
+        return D_O_K;
+    }
     if (msg != MSG_CLICK)
         return listProc(msg, d, c, EquipmentListGetter);
     d_list_proc(msg, d, c);
     if (!listSelectionIsEntry(d))
         return D_O_K;
-    const int equipment = UnitPickerList.entries[d->d1].equipment;
-    DrawUnitStats(equipment);
-    applyEquipmentChoice(equipment);
+    const PickerEntry &entry = UnitPickerList.entries[d->d1];
+    if (entry.recentUnit >= 0) {
+        chooseRecentUnit(RecentUnits.units[entry.recentUnit]);
+        return D_O_K;
+    }
+    DrawUnitStats(entry.equipment);
+    applyEquipmentChoice(entry.equipment);
     return D_O_K;
 }
 

@@ -200,6 +200,14 @@ SavedBytes buildMapStmBytes();
 size_t putMapSetBytes(uint8_t *bytes);
 size_t putMapStmBytes(uint8_t *bytes);
 
+// Reads a map's two files (found as game files are) into grid as loadMap
+// reads them into the loaded map, and says nothing: 0, 20 (no such .set, or
+// one too short to hold a map), 25 (no such .stm) or MapTooLarge; grid is
+// unchanged unless 0. Its unit references are left as they are. Like
+// loadMap it reads through the buffers the map writers build their bytes
+// in.
+int ReadMapFilesInto(const char *setName, const char *stmName, MapGrid &grid);
+
 // loadMap on the bytes of the two map files, named "Map00.set of SOURCE"
 // in messages.
 int ReadMapBytes(const uint8_t *set, size_t setSize, const uint8_t *stm, size_t stmSize, const char *source);

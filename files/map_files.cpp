@@ -67,64 +67,76 @@ static bool planeWord(const PlaneReader &plane, int column, int row, int16_t &va
     return true;
 }
 
-// Reads the five planes in the game's order; elements past the end of the
-// file leave their fields as they were.
-static void readSetPlanes(const uint8_t *bytes, size_t size)
+// Reads the five planes in the game's order into grid, whose size is set;
+// elements past the end of the file leave their fields as they were.
+static void readSetPlanes(MapGrid &grid, const uint8_t *bytes, size_t size)
 {
-    int width = mapGrid.width, height = mapGrid.height;
+    int width = grid.width, height = grid.height;
     size_t hexes = size_t(width) * height;
     PlaneReader names = {bytes, size, SetHeaderSize, width};
     PlaneReader roads = {bytes, size, SetHeaderSize + 2 * hexes, width};
     PlaneReader owners = {bytes, size, SetHeaderSize + 3 * hexes, width};
     PlaneReader sides = {bytes, size, SetHeaderSize + 4 * hexes, width};
     PlaneReader tiles = {bytes, size, SetHeaderSize + 5 * hexes, width};
+    auto &cells = grid.cells;
     for (int row = 0; row < height; row++)
         for (int column = 0; column < width; column++)
-            planeWord(tiles, column, row, cellAt(column, row).tileIndex);
+            planeWord(tiles, column, row, cells[column][row].tileIndex);
     for (int row = 0; row < height; row++)
         for (int column = 0; column < width; column++)
-            planeByte(owners, column, row, cellAt(column, row).ownerCountry);
+            planeByte(owners, column, row, cells[column][row].ownerCountry);
     for (int row = 0; row < height; row++)
         for (int column = 0; column < width; column++)
-            planeWord(names, column, row, cellAt(column, row).nameIndex);
+            planeWord(names, column, row, cells[column][row].nameIndex);
     for (int row = 0; row < height; row++)
         for (int column = 0; column < width; column++)
-            planeByte(sides, column, row, cellAt(column, row).side);
+            planeByte(sides, column, row, cells[column][row].side);
     for (int row = 0; row < height; row++)
         for (int column = 0; column < width; column++)
-            planeByte(roads, column, row, cellAt(column, row).roads);
+            planeByte(roads, column, row, cells[column][row].roads);
 }
 
-static void readStm(const uint8_t *bytes, size_t size)
+static void readStm(MapGrid &grid, const uint8_t *bytes, size_t size)
 {
-    PlaneReader terrain = {bytes, size, 0, mapGrid.width};
-    for (int row = 0; row < mapGrid.height; row++)
-        for (int column = 0; column < mapGrid.width; column++)
-            planeWord(terrain, column, row, cellAt(column, row).terrainType);
+    PlaneReader terrain = {bytes, size, 0, grid.width};
+    for (int row = 0; row < grid.height; row++)
+        for (int column = 0; column < grid.width; column++)
+            planeWord(terrain, column, row, grid.cells[column][row].terrainType);
+}
+
+// The map size a .set file's header gives: 0, 20 when the file is too short
+// to hold it, MapTooLarge when the grid cannot hold it.
+static int setFileSize(const uint8_t *bytes, size_t size, int &width, int &height)
+{
+    // Without its dimensions the file says nothing usable about a map.
+    if (size < SetHeightOffset + 2)
+        return 20;
+    width = (bytes[SetWidthOffset] | bytes[SetWidthOffset + 1] << 8) + 1;
+    height = (bytes[SetHeightOffset] | bytes[SetHeightOffset + 1] << 8) + 1;
+    return width > MaxMapColumns || height > MaxMapRows ? MapTooLarge : 0;
 }
 
 // Takes the .set file's bytes (named name in messages) and, when they fit
 // the grid, replaces the map with them.
 static int readSet(const char *name, const uint8_t *bytes, size_t size)
 {
-    if (size < SetHeightOffset + 2) {
-        // Without its dimensions the file says nothing usable about a map.
+    int width = 0, height = 0;
+    int status = setFileSize(bytes, size, width, height);
+    if (status == 20) {
         setReaderFailure(name, "%zu bytes, too short to hold a map", size);
         setReaderMessage("Map file %s is too short to hold a map", name);
-        return 20;
+        return status;
     }
-    int width = (bytes[SetWidthOffset] | bytes[SetWidthOffset + 1] << 8) + 1;
-    int height = (bytes[SetHeightOffset] | bytes[SetHeightOffset + 1] << 8) + 1;
-    if (width > MaxMapColumns || height > MaxMapRows) {
+    if (status == MapTooLarge) {
         setReaderFailure(name, "a %d x %d map, more than %d x %d", width, height, int(MaxMapColumns),
                          int(MaxMapRows));
         setReaderMessage("Map file %s holds a %d x %d map, more than %d x %d", name, width, height,
                          int(MaxMapColumns), int(MaxMapRows));
-        return MapTooLarge;
+        return status;
     }
     mapGrid.width = width;
     mapGrid.height = height;
-    readSetPlanes(bytes, size);
+    readSetPlanes(mapGrid, bytes, size);
     resetUnitSlots();
     SetScrollLimitsOfMap();
     return 0;
@@ -152,7 +164,24 @@ int loadMap(int number)
         printReaderMessage();
         return 25;
     }
-    readStm(StmFileBytes, fread(StmFileBytes, 1, sizeof StmFileBytes, stm.file));
+    readStm(mapGrid, StmFileBytes, fread(StmFileBytes, 1, sizeof StmFileBytes, stm.file));
+    return 0;
+}
+
+int ReadMapFilesInto(const char *setName, const char *stmName, MapGrid &grid)
+{
+    GameFile set(setName);
+    GameFile stm(stmName);
+    if (!set || !stm)
+        return set ? 25 : 20;
+    size_t setSize = fread(SetFileBytes, 1, sizeof SetFileBytes, set.file);
+    int width = 0, height = 0;
+    if (int status = setFileSize(SetFileBytes, setSize, width, height))
+        return status;
+    grid.width = width;
+    grid.height = height;
+    readSetPlanes(grid, SetFileBytes, setSize);
+    readStm(grid, StmFileBytes, fread(StmFileBytes, 1, sizeof StmFileBytes, stm.file));
     return 0;
 }
 
@@ -163,7 +192,7 @@ int ReadMapBytes(const uint8_t *set, size_t setSize, const uint8_t *stm, size_t 
     snprintf(name, sizeof name, "Map00.set of %s", source);
     if (int status = readSet(name, set, setSize))
         return status;
-    readStm(stm, stmSize);
+    readStm(mapGrid, stm, stmSize);
     return 0;
 }
 

@@ -41,6 +41,17 @@ struct GameFile {
     explicit operator bool() const { return file != nullptr; }
 };
 
+// The game files of the current folder whose names begin with prefix and end
+// with suffix, matching without regard to letter case (regular files only),
+// at most capacity of them, in no particular order; returns how many.
+struct FileName;
+int listGameFiles(const char *prefix, const char *suffix, FileName *names, int capacity);
+
+// A number that changes whenever the file at path is replaced or written:
+// from its size, its time of last change and, where the system has one, its
+// identity on the disk; 0 when there is no such file.
+uint64_t fileChangeStamp(const char *path);
+
 // Writes size bytes as the game file of that name. An existing file whose
 // name matches without regard to letter case is the one replaced (it keeps
 // its spelling). The bytes go to a temporary file in the same folder, are

@@ -284,8 +284,11 @@ static void placeOperation()
     RedrawStatusBox();
 }
 
+// The units placed so far are kept for the next run while the user looks
+// at them.
 static void unitOperation()
 {
+    KeepRecentUnits();
     RunModalDialog(UnitPickerDialog, -1);
     setStatusText("Pick operation");
     RedrawMainScreen();

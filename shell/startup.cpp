@@ -10,6 +10,7 @@
 
 #include "model/model.h"
 #include "platform/platform.h"
+#include "tools/tools.h"
 #include "view/view.h"
 
 // The main screen ends only through its guard, whatever asks it to close.
@@ -26,7 +27,7 @@ int ScenarioNumberFromArgument(const char *argument)
 
 // ---- the command line ----------------------------------------------------
 
-static const char EditorVersion[] = "thessedit 0.1";
+const char ThessVersion[] = THESS_VERSION;
 
 static const char Usage[] =
     "Usage: thessedit [NUMBER] [--fullscreen]\n"
@@ -43,7 +44,7 @@ static const char Usage[] =
     "                               (otherwise the largest factor the display holds)\n"
     "  THESSEDIT_FULLSCREEN=1       as --fullscreen\n"
     "\n"
-    "Keys: F1 in the editor lists them; README.md has the same table.\n";
+    "Keys: F1 in the editor lists them, as do README.md and the manual page.\n";
 
 // A scenario number as the command line gives it: decimal digits alone.
 static bool isScenarioNumber(const char *argument)
@@ -90,7 +91,7 @@ static int answerArguments(const EditorArguments &arguments)
 {
     switch (arguments.action) {
     case EditorArguments::Help: fputs(Usage, stdout); return 0;
-    case EditorArguments::Version: printf("%s\n", EditorVersion); return 0;
+    case EditorArguments::Version: printf("thessedit %s\n", ThessVersion); return 0;
     case EditorArguments::Wrong:
         fprintf(stderr, "thessedit: %s is not a scenario number or an option\n%s", arguments.wrongArgument, Usage);
         return 2;
@@ -182,12 +183,14 @@ int RunEditor(int argc, char **argv)
     }
     ScenarioFilesRead(arguments.scenario ? ScenarioNumber : -1);
     FindRecoveryCopies();
+    LoadRecentUnits();
     if (int status = openScreen(arguments.fullscreen))
         return status;
     endWhenAsked(EndAsTheSystemAsks);
     makeMainScreenBitmaps();
     FollowUnsavedEdits();  // the title, before the first picture
     RunMainDialog(MainDialog, -1);
+    KeepRecentUnits();
     EndRecovery();
     return 0;
 }

@@ -244,16 +244,29 @@ protected:
     }
 };
 
+// The tile brings the type of most of its hexes on the map as it is once
+// the tile set is gone: not the hex of the set that was clicked, but the
+// hexes of the map the set covered.
 TEST_F(TilePicking, ClickInsideTheBlockPicksTheTileAndPutsTheMapBack)
 {
     layTileSet(100);
     EXPECT_EQ(cellAt(5, 2).tileIndex, 37);
     EXPECT_EQ(ViewOrigin.left, 0);
+    for (int column : {1, 2}) {
+        TilePickBackup.tileIndex[column] = 37;
+        cellAt(column, 0).terrainType = 9;
+    }
+    cellAt(17, 5).tileIndex = 37;
+    cellAt(17, 5).terrainType = 5;
     clickAt(TilePickClick, 5, 2, RightButton);
     EXPECT_STREQ(TerrainBrush.tileText, "37");
+    EXPECT_STREQ(TerrainBrush.typeText, "9");
     EXPECT_EQ(EditMode, ModeNone);
     EXPECT_FALSE(MainDialog[ObjTilesButton].flags & D_SELECTED);
-    EXPECT_STREQ(StatusText, "Pick an Operation");
+    EXPECT_STREQ(StatusText, "Tile 37, type 9, as on 2 hexes\nPick an Operation");
+    cellAt(1, 0).tileIndex = 1100;  // as the map had them, for the look below
+    cellAt(2, 0).tileIndex = 1200;
+    cellAt(17, 5).tileIndex = 2705;
     expectMapBack();
 }
 

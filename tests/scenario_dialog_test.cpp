@@ -1,6 +1,7 @@
-// The scenario settings dialog driven through its procedures: the texts it
-// shows at the start, what it stores at the end, Cancel, the country list,
-// the radio groups and the edit buffers.
+// The scenario settings dialog driven through its procedures and through
+// the dialog manager: the texts it shows at the start, what it stores at
+// the end, Cancel, the country list and the names beside the country codes,
+// the radio groups, the edit buffers, and clicks on the date.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -101,7 +102,196 @@ void fillWithPattern()
         ResourceBlock[i] = static_cast<uint8_t>(0xF0 - i * 5);
 }
 
+// The dialog run by the library's dialog manager one update at a time,
+// with the test's own pointer: no mouse driver (the manager reads mouse_x
+// and mouse_y), a button that goes down for one look and is up again at
+// the next (so no widget waits for a release), and a timer driver that
+// takes the manager's double-click timer without running it and rests not
+// at all.
+int pressLooks = 0;
+int pressedOnce() { return pressLooks > 0 ? (pressLooks--, 1) : 0; }
+int acceptTimer(void (*)(void), long) { return 0; }
+void dropTimer(void (*)(void)) {}
+void restNot(unsigned int, void (*)(void)) {}
+
+struct DialogRun {
+    TIMER_DRIVER timer{};
+    TIMER_DRIVER *previousTimer = timer_driver;
+    int (*previousButtons)() = gui_mouse_b;
+    DIALOG_PLAYER *player;
+
+    DialogRun()
+    {
+        timer.install_int = acceptTimer;
+        timer.remove_int = dropTimer;
+        timer.rest = restNot;  // the manager rests a little in each update
+        timer_driver = &timer;
+        gui_mouse_b = pressedOnce;
+        player = init_dialog(ScenarioDialog, -1);
+        update();
+        // Without a graphics mode the background's clear leaves the screen
+        // clipped to nothing: the first picture is drawn again here.
+        set_clip_rect(gui_get_screen(), 0, 0, 639, 479);
+        for (int i = 1; i < ScenarioDialogObjects; i++)
+            object_message(&ScenarioDialog[i], MSG_DRAW, 0);
+    }
+    ~DialogRun()
+    {
+        shutdown_dialog(player);
+        gui_mouse_b = previousButtons;
+        timer_driver = previousTimer;
+        mouse_x = mouse_y = 0;
+    }
+    void update() { update_dialog(player); }
+    void moveTo(int x, int y)
+    {
+        mouse_x = x;
+        mouse_y = y;
+        update();
+    }
+    // A move of more than 8 pixels first ends the wait for a double click.
+    void click(int x, int y)
+    {
+        moveTo(x > 320 ? 10 : 630, 470);
+        update();
+        moveTo(x, y);
+        pressLooks = 1;
+        update();
+        update();
+    }
+    void type(const char *text)
+    {
+        for (const char *p = text; *p; p++)
+            object_message(&ScenarioDialog[player->focus_obj], MSG_UCHAR, *p);
+    }
+    int focus() const { return player->focus_obj; }
+};
+
+// True when every pixel of the text, drawn at (x, y) in colour, shows it
+// on the canvas (the pixels around it are not looked at).
+bool inkShows(BITMAP *canvas, int x, int y, const char *text, int colour)
+{
+    const int w = text_length(font, text), h = text_height(font);
+    BITMAP *glyphs = create_bitmap(w, h);
+    clear_to_color(glyphs, 0);
+    textout_ex(glyphs, font, text, 0, 0, 1, 0);
+    bool shown = true;
+    for (int py = 0; py < h; py++)
+        for (int px = 0; px < w; px++)
+            if (getpixel(glyphs, px, py) && getpixel(canvas, x + px, y + py) != colour)
+                shown = false;
+    destroy_bitmap(glyphs);
+    return shown;
+}
+
 }  // namespace
+
+// The "/" labels (36 pixels wide) lay over the day and the year field: a
+// click there went to the label, and what was typed next into the field
+// used before. Editing the month or the day erased part of a "/".
+TEST_F(ScenarioDialogTest, DateFieldsTakeTheirClicksAndTheSlashesStayWhole)
+{
+    ScenarioImage[HeaderScenarioMonth] = 5;
+    ScenarioImage[HeaderScenarioDay] = 3;
+    ScenarioImage[HeaderScenarioYear] = 41;
+    {
+        DialogRun run;
+        const struct {
+            int x, field;
+            const char *typed;
+        } clicks[] = {{230, 49, "17"}, {262, 50, "43"}, {185, 48, "11"}};
+        for (const auto &c : clicks) {
+            run.click(383, 252);  // the Axis starting prestige first
+            run.click(c.x, 10);
+            EXPECT_EQ(run.focus(), c.field) << "a click at x " << c.x;
+            typeInto(c.field, "");
+            run.type(c.typed);
+            // The "/" that reaches over the edited field is whole.
+            EXPECT_TRUE(inkShows(canvas, 201, 5, "/", 74)) << c.field;
+            EXPECT_TRUE(inkShows(canvas, 233, 5, "/", 74)) << c.field;
+        }
+        EXPECT_EQ(textOf(73), "0");
+    }
+    EXPECT_EQ(ScenarioImage[HeaderScenarioMonth], 11);
+    EXPECT_EQ(ScenarioImage[HeaderScenarioDay], 17);
+    EXPECT_EQ(ScenarioImage[HeaderScenarioYear], 43);
+    EXPECT_EQ(ResourceBlock[ResourceAxisStartPrestige], 0);
+}
+
+// A click on a name in the list puts the country into the country field
+// that has the focus, which keeps it, so the next click can put another;
+// with the focus elsewhere the list takes it, as before, and the country
+// goes into a field clicked afterwards.
+TEST_F(ScenarioDialogTest, ClickOnANameFillsTheFocusedCountryField)
+{
+    const DIALOG &list = ScenarioDialog[17];
+    auto rowY = [&list](int code) { return list.y + 2 + code * text_height(font) + 4; };
+    {
+        DialogRun run;
+        run.click(100, 90);  // the second Allied country, object 10
+        ASSERT_EQ(run.focus(), 10);
+        run.click(180, rowY(20));  // "Soviet Union"
+        EXPECT_EQ(textOf(10), "20");
+        EXPECT_EQ(run.focus(), 10);
+        run.click(180, rowY(23));  // "United Kingdom"
+        EXPECT_EQ(textOf(10), "23");
+
+        run.click(417, 102);  // Turns
+        run.click(180, rowY(13));  // "Italy"
+        EXPECT_EQ(run.focus(), 17);
+        EXPECT_EQ(textOf(10), "23");
+        run.click(20, 70);  // the first Axis country
+        EXPECT_EQ(textOf(7), "13");
+    }
+    EXPECT_EQ(ScenarioImage[HeaderCountries + 3], 23);
+    EXPECT_EQ(ScenarioImage[HeaderCountries], 13);
+}
+
+// Each country field shows the name of the country it stores in grey, two
+// pixels after the code's cell, ending before the next field; a long name
+// in its short form where the whole one has no room.
+TEST_F(ScenarioDialogTest, CountryFieldsShowTheNameBesideTheCode)
+{
+    startDialog();
+    struct Case {
+        const char *code;
+        const char *name;
+    };
+    const Case cases[] = {
+        {"8", "Germany"}, {"3", "Bulg."}, {"13", "Italy"}, {"15", "Norway"}, {"23", "UK"},  {"20", "USSR"},
+        {"0", "None"},    {"264", "Germa"}, {"300", ""},  {"", "None"},
+    };
+    for (const Case &c : cases) {
+        DIALOG *field = &ScenarioDialog[9];
+        typeInto(9, c.code);
+        clear_to_color(canvas, 69);
+        field->proc(MSG_DRAW, field, 0);
+        const int left = field->x + text_length(font, c.code) + 2;
+        EXPECT_TRUE(inkShows(canvas, left, field->y, c.name, 7)) << c.code;
+        int grey = 0;
+        for (int x = field->x; x < field->x + field->w + 8; x++)
+            for (int y = field->y; y < field->y + 8; y++)
+                grey += getpixel(canvas, x, y) == 7;
+        int nameInk = 0;
+        for (int x = left; x < field->x + field->w - 3; x++)
+            for (int y = field->y; y < field->y + 8; y++)
+                nameInk += getpixel(canvas, x, y) == 7;
+        EXPECT_EQ(grey, nameInk) << c.code << ": grey beyond the field's end";
+        EXPECT_EQ(grey > 0, c.name[0] != 0) << c.code;
+    }
+    // With the focus and the cursor after the code, the cursor is a bar of
+    // one pixel, and the name stays where it was.
+    DIALOG *field = &ScenarioDialog[9];
+    typeInto(9, "8");
+    field->flags |= D_GOTFOCUS;
+    clear_to_color(canvas, 69);
+    field->proc(MSG_DRAW, field, 0);
+    field->flags &= ~D_GOTFOCUS;
+    EXPECT_EQ(getpixel(canvas, field->x + 8, field->y + 3), 14);
+    EXPECT_EQ(getpixel(canvas, field->x + 9, field->y + 3), 69);
+    EXPECT_TRUE(inkShows(canvas, field->x + 10, field->y, "Germany", 7));
+    endDialog();
+}
 
 TEST_F(ScenarioDialogTest, StartShowsEveryValueAsUnsignedDecimalText)
 {
@@ -389,7 +579,8 @@ TEST_F(ScenarioDialogTest, TableHoldsTheObjectsInTheirPlaces)
     }
     for (const EditField &f : EditFields) {
         const DIALOG &d = ScenarioDialog[f.object];
-        EXPECT_EQ(d.proc, f.object <= 16 ? CountryEditProc : d_edit_proc) << f.object;
+        const bool date = f.object >= 48 && f.object <= 50;
+        EXPECT_EQ(d.proc, f.object <= 16 ? CountryEditProc : date ? DateFieldProc : d_edit_proc) << f.object;
         EXPECT_EQ(d.d1, f.length) << f.object;
         EXPECT_EQ(d.fg, 14) << f.object;
         EXPECT_EQ(d.bg, 69) << f.object;
@@ -400,7 +591,15 @@ TEST_F(ScenarioDialogTest, TableHoldsTheObjectsInTheirPlaces)
     EXPECT_EQ(ScenarioDialog[1].flags, D_EXIT);
     EXPECT_EQ(ScenarioDialog[69].proc, CancelButtonProc);
     EXPECT_EQ(ScenarioDialog[69].flags, D_EXIT);
-    EXPECT_EQ(ScenarioDialog[17].proc, d_list_proc);
+    EXPECT_EQ(ScenarioDialog[17].proc, ScenarioCountryListProc);
+    for (int slash : {52, 53}) {
+        const DIALOG &d = ScenarioDialog[slash];
+        EXPECT_EQ(d.proc, SlashLabelProc);
+        EXPECT_EQ(d.x, slash == 52 ? 201 : 233);
+        EXPECT_EQ(d.y, 5);
+        EXPECT_EQ(d.w, 36);
+        EXPECT_STREQ(static_cast<const char *>(d.dp), "/");
+    }
     EXPECT_EQ(ScenarioDialog[17].dp, reinterpret_cast<void *>(CountryListGetter));
     EXPECT_EQ(ScenarioDialog[90].proc, d_textbox_proc);
     for (int i = 0; i < ScenarioDialogObjects; i++) {

@@ -1,6 +1,7 @@
 // The terrain brush dialog: its fields bound to the brush texts, the limit
-// of 4 typed characters, longer texts written by the terrain tool, and
-// multi-byte characters that must stay inside the 8-byte brush buffers.
+// of 4 typed characters, longer texts written by the terrain tool,
+// multi-byte characters that must stay inside the 8-byte brush buffers, and
+// the words beside the Name and Side values.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "dialogs/dialogs.h"
+#include "files/files.h"
 #include "tests/test_support.h"
 #include "tools/tools.h"
 
@@ -50,7 +52,57 @@ void backspace(int object, int times)
         d->proc(MSG_CHAR, d, KEY_BACKSPACE << 8);
 }
 
+// True when the strip of the words object shows exactly that text on its
+// ground.
+bool wordsShow(BITMAP *canvas, const DIALOG &words, const char *text)
+{
+    BITMAP *expected = create_bitmap(words.w, text_height(font));
+    clear_to_color(expected, words.bg);
+    textout_ex(expected, font, text, 0, 0, words.fg, words.bg);
+    int differences = 0;
+    for (int y = 0; y < expected->h; y++)
+        for (int x = 0; x < expected->w; x++)
+            differences += getpixel(expected, x, y) != getpixel(canvas, words.x + x, words.y + y);
+    destroy_bitmap(expected);
+    return differences == 0;
+}
+
 }  // namespace
+
+TEST_F(TerrainDialogTest, NameAndSideShowTheirWordsAsTheyAreTyped)
+{
+    memset(HexNameTable, 0, sizeof HexNameTable);
+    snprintf(HexNameTable[2], sizeof HexNameTable[2], "Kessel Ford");
+    snprintf(HexNameTable[12], sizeof HexNameTable[12], "Marrow Hill Crossing");  // the longest a name can be
+    hexNameCount = 13;
+    clear_to_color(canvas, 1);
+    startDialog();
+    for (int i = 0; i < TerrainDialogObjects; i++)
+        TerrainDialog[i].proc(MSG_DRAW, &TerrainDialog[i], 0);
+    const DIALOG &nameWords = TerrainDialog[12], &sideWords = TerrainDialog[13];
+    EXPECT_TRUE(wordsShow(canvas, nameWords, ""));  // index 0 has no name here
+    EXPECT_TRUE(wordsShow(canvas, sideWords, "Axis"));
+
+    // Each key typed into a field shows the words of what it now paints:
+    // the low 8 bits of a side, the low 16 of a name index.
+    struct Case {
+        int field;
+        const char *typed;
+        const char *words;
+    };
+    const Case cases[] = {
+        {9, "2", "Kessel Ford"},  {9, "12", "Marrow Hill Crossing"}, {9, "13", ""}, {9, "-1", ""},
+        {11, "1", "Allied"}, {11, "3", "Neutral"}, {11, "259", "Neutral"},     {11, "2", ""},
+        {11, "-255", "Allied"}, {11, "ab", "Axis"},
+    };
+    for (const Case &c : cases) {
+        backspace(c.field, 8);
+        for (const char *p = c.typed; *p; p++)
+            TerrainDialog[c.field].proc(MSG_UCHAR, &TerrainDialog[c.field], *p);
+        EXPECT_TRUE(wordsShow(canvas, c.field == 9 ? nameWords : sideWords, c.words)) << c.typed;
+    }
+    hexNameCount = 0;
+}
 
 TEST_F(TerrainDialogTest, FieldsEditTheBrushTextsInPlace)
 {
@@ -190,7 +242,7 @@ TEST_F(TerrainDialogTest, TableHoldsTheObjectsInTheirPlaces)
     EXPECT_EQ(frame.proc, TerrainFrameProc);
     EXPECT_EQ(frame.x, 200);
     EXPECT_EQ(frame.y, 200);
-    EXPECT_EQ(frame.w, 160);
+    EXPECT_EQ(frame.w, 300);  // room for a hex name of 20 characters beside the Name field
     EXPECT_EQ(frame.h, 150);
     EXPECT_EQ(frame.bg, 88);
     EXPECT_EQ(frame.dp, nullptr);
@@ -216,6 +268,14 @@ TEST_F(TerrainDialogTest, TableHoldsTheObjectsInTheirPlaces)
         EXPECT_EQ(field.w, 50);
         EXPECT_EQ(field.bg, 33);
         EXPECT_EQ(field.d1, 4);
+    }
+    for (int words : {12, 13}) {
+        const DIALOG &d = TerrainDialog[words];
+        EXPECT_EQ(d.proc, BrushWordsProc);
+        EXPECT_EQ(d.x, 332);
+        EXPECT_EQ(d.y, words == 12 ? 255 : 270);
+        EXPECT_EQ(d.w, 160);
+        EXPECT_EQ(d.bg, 88);
     }
     for (int i = 0; i < TerrainDialogObjects; i++) {
         EXPECT_EQ(TerrainDialog[i].fg, 15);

@@ -1,6 +1,7 @@
 // The unit picker driven through its procedures: the equipment list by
 // class and date, the clicks that change CurrentUnit, the statistics panel,
-// the selected-unit box, Set and the number fields.
+// the selected-unit box, Set and the number fields, the recent units and
+// the double click that is Set and DONE.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,11 +12,13 @@
 #include "files/files.h"
 #include "tests/test_support.h"
 #include "tools/tools.h"
+#include "view/view.h"
 
 namespace {
 
 enum { SetButton = 2, FirstClassRadio = 3, EquipmentList = 21, SelectedBox = 22, EquipmentField = 23,
-       TransportField = 24, CountryField = 25, CountryList = 26, AuxField = 27, AllUnits = 28, ByDate = 29 };
+       TransportField = 24, CountryField = 25, CountryList = 26, AuxField = 27, AllUnits = 28, ByDate = 29,
+       RecentRadio = 30 };
 
 class UnitPickerTest : public ::testing::Test {
 protected:
@@ -36,6 +39,8 @@ protected:
         UnitPickerDialog[EquipmentList].d2 = 0;
         UnitPickerDialog[CountryList].d1 = 0;
         UnitPickerDialog[CountryList].d2 = 0;
+        UnitPickerDialog[RecentRadio].flags &= ~D_SELECTED;
+        RecentUnits.count = 0;
     }
     void TearDown() override
     {
@@ -110,6 +115,27 @@ void clickRow(int object, int row)
     mouse_y = list->y + 2 + (row - list->d2) * text_height(font) + 1;
     mouse_b = 0;
     list->proc(MSG_CLICK, list, 0);
+}
+
+void chooseRecent()
+{
+    chooseRadio(-1, FirstClassRadio, FirstClassRadio + UnitClassCount - 1);
+    UnitPickerDialog[RecentRadio].flags |= D_SELECTED;
+}
+
+RecentUnit recentUnit(int equipment, int transport, int country, int category)
+{
+    return RecentUnit{int16_t(equipment), int16_t(transport), 0, uint8_t(country), int8_t(category)};
+}
+
+std::vector<std::string> listedTexts()
+{
+    int size = -1;
+    EquipmentListGetter(-1, &size);
+    std::vector<std::string> texts;
+    for (int i = 0; i < size; i++)
+        texts.push_back(EquipmentListGetter(i, nullptr));
+    return texts;
 }
 
 // True when the text, drawn at (x, y) in those colours, is what the canvas shows there.
@@ -458,6 +484,104 @@ TEST_F(UnitPickerTest, TableHoldsTheObjectsInTheirPlaces)
     EXPECT_EQ(UnitPickerDialog[2].proc, SetButtonProc);
     EXPECT_EQ(UnitPickerDialog[21].dp, reinterpret_cast<void *>(EquipmentListGetter));
     EXPECT_EQ(UnitPickerDialog[26].dp, reinterpret_cast<void *>(CountryListGetter));
+    const DIALOG &recent = UnitPickerDialog[RecentRadio];
+    EXPECT_EQ(recent.proc, PickerRadioProc);
+    EXPECT_EQ(recent.x, 5);
+    EXPECT_EQ(recent.y, 2);
+    EXPECT_EQ(recent.d1, 1);  // the classes' group
+    EXPECT_STREQ(static_cast<const char *>(recent.dp), "Recent");
     EXPECT_STREQ(static_cast<const char *>(UnitPickerDialog[28].dp), "All Units");
     EXPECT_STREQ(static_cast<const char *>(UnitPickerDialog[29].dp), "By Date");
+}
+
+// "Recent" lists each recent unit in rows of its own: the equipment, its
+// transport when it has one, its country (and the category of an auxiliary
+// or allied unit). A click on any of them makes the unit the one to place
+// as Set would, with its country chosen and its category on the main
+// screen, and selects all its rows.
+TEST_F(UnitPickerTest, RecentListsTheUnitsAndAClickChoosesOneAsSetDoes)
+{
+    fillSmallTable();
+    RecentUnits.units[0] = recentUnit(1, 5, 8, CategoryCore);
+    RecentUnits.units[1] = recentUnit(8, 0, 23, CategoryAux);
+    RecentUnits.units[2] = recentUnit(600, 0, 99, CategoryAllied);
+    RecentUnits.units[1].auxTransport = 6;
+    RecentUnits.count = 3;
+    chooseRecent();
+    EXPECT_EQ(listedTexts(), (std::vector<std::string>{"Tank May 40", "  Lorry", "  Germany", "Fighter",
+                                                       "  United Kingdom, Aux", "#600", "  Country 99, Allied"}));
+
+    MainDialog[ObjCoreRadio].flags |= D_SELECTED;
+    clickRow(EquipmentList, 4);
+    EXPECT_EQ(CurrentUnit.equipment, 8);
+    EXPECT_EQ(CurrentUnit.transport, 0);
+    EXPECT_EQ(CurrentUnit.auxTransport, 6);
+    EXPECT_EQ(CurrentUnit.country, 23);
+    EXPECT_EQ(CurrentUnit.category, CategoryAux);
+    EXPECT_STREQ(UnitChoiceText.equipmentText, "8");
+    EXPECT_STREQ(UnitChoiceText.transportText, "0");
+    EXPECT_STREQ(UnitChoiceText.countryText, "23");
+    EXPECT_STREQ(UnitChoiceText.auxTransportText, "6");
+    EXPECT_EQ(UnitPickerDialog[CountryList].d1, 23);
+    EXPECT_FALSE(MainDialog[ObjCoreRadio].flags & D_SELECTED);
+    EXPECT_TRUE(MainDialog[ObjAuxRadio].flags & D_SELECTED);
+    EXPECT_FALSE(MainDialog[ObjAlliedRadio].flags & D_SELECTED);
+
+    DIALOG *list = &UnitPickerDialog[EquipmentList];
+    list->proc(MSG_DRAW, list, 0);
+    const int rowHeight = text_height(font), textX = list->x + 10;
+    EXPECT_TRUE(shows(canvas, textX, list->y + 2 + 3 * rowHeight, "Fighter", 15, 1));
+    EXPECT_TRUE(shows(canvas, textX, list->y + 2 + 4 * rowHeight, "  United Kingdom, Aux", 15, 1));
+    EXPECT_TRUE(shows(canvas, textX, list->y + 2 + 2 * rowHeight, "  Germany", 15, 38));
+
+    // A country code outside the table is no country of the list.
+    clickRow(EquipmentList, 5);
+    EXPECT_EQ(CurrentUnit.country, 99);
+    EXPECT_EQ(UnitPickerDialog[CountryList].d1, 23);
+    EXPECT_TRUE(MainDialog[ObjAlliedRadio].flags & D_SELECTED);
+    MainDialog[ObjAlliedRadio].flags &= ~D_SELECTED;
+    MainDialog[ObjCoreRadio].flags |= D_SELECTED;
+
+    // With none, the list is empty and a click changes nothing.
+    RecentUnits.count = 0;
+    CurrentUnit.equipment = 77;
+    list->d1 = -1;
+    clickRow(EquipmentList, 0);
+    EXPECT_EQ(CurrentUnit.equipment, 77);
+}
+
+// A double click on an entry of the middle list, of a class or of the
+// recent units, is Set and DONE together; one below the last entry, or on
+// the scroll bar, is not.
+TEST_F(UnitPickerTest, DoubleClickOnAUnitIsSetAndDone)
+{
+    fillSmallTable();
+    DIALOG *list = &UnitPickerDialog[EquipmentList];
+    chooseClass(ClassTank, true);
+    CurrentUnit.country = 13;
+    clickRow(EquipmentList, 1);
+    EXPECT_EQ(list->proc(MSG_DCLICK, list, 0), D_CLOSE);
+    EXPECT_STREQ(UnitChoiceText.equipmentText, "2");
+    EXPECT_STREQ(UnitChoiceText.countryText, "13");
+
+    snprintf(UnitChoiceText.equipmentText, ChoiceTextSize, "0");
+    mouse_y = list->y + 2 + 10 * text_height(font) + 1;  // no entry there
+    EXPECT_EQ(list->proc(MSG_DCLICK, list, 0), D_O_K);
+    EXPECT_STREQ(UnitChoiceText.equipmentText, "0");
+
+    RecentUnits.units[0] = recentUnit(9, 0, 8, CategoryCore);
+    RecentUnits.count = 1;
+    chooseRecent();
+    clickRow(EquipmentList, 1);
+    EXPECT_EQ(list->proc(MSG_DCLICK, list, 0), D_CLOSE);
+    EXPECT_STREQ(UnitChoiceText.equipmentText, "9");
+
+    // A list longer than the box has a scroll bar at its right edge.
+    for (int e = 0; e < 60; e++)
+        addRecord("Tank", ClassTank, 1, 39, 45);
+    chooseClass(ClassTank, true);
+    clickRow(EquipmentList, 4);
+    mouse_x = list->x + list->w - 5;
+    EXPECT_EQ(list->proc(MSG_DCLICK, list, 0), D_O_K);
+    MainDialog[ObjCoreRadio].flags |= D_SELECTED;
 }

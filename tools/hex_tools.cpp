@@ -170,18 +170,26 @@ void OwnerClick()
     RedrawMapWindow();
 }
 
-// A brush text as a field value: 16-bit fields keep the low 16 bits of the
-// number, byte fields the low 8 bits.
-static int16_t brushWord(const char *text) { return int16_t(uint16_t(uint32_t(decimalValue(text)))); }
-static uint8_t brushByte(const char *text) { return uint8_t(uint32_t(decimalValue(text))); }
+int16_t BrushWord(const char *text) { return int16_t(uint16_t(uint32_t(decimalValue(text)))); }
+uint8_t BrushByte(const char *text) { return uint8_t(uint32_t(decimalValue(text))); }
+
+const char *SideWord(int side)
+{
+    switch (side) {
+    case SideAxis: return "Axis";
+    case SideAllied: return "Allied";
+    case SideNeutral: return "Neutral";
+    default: return "";
+    }
+}
 
 static void paintBrush(HexCell &cell)
 {
-    cell.terrainType = brushWord(TerrainBrush.typeText);
-    cell.roads = brushByte(TerrainBrush.roadText);
-    cell.tileIndex = brushWord(TerrainBrush.tileText);
-    cell.nameIndex = brushWord(TerrainBrush.nameText);
-    cell.side = brushByte(TerrainBrush.sideText);
+    cell.terrainType = BrushWord(TerrainBrush.typeText);
+    cell.roads = BrushByte(TerrainBrush.roadText);
+    cell.tileIndex = BrushWord(TerrainBrush.tileText);
+    cell.nameIndex = BrushWord(TerrainBrush.nameText);
+    cell.side = BrushByte(TerrainBrush.sideText);
 }
 
 // The widest value, -32768, takes 6 characters: every text fits its 8 bytes.
@@ -305,7 +313,7 @@ void ShowModeStatus()
 
 // One click on the map, with any button, takes the tile shown at the hex
 // (inside the tile block the tile's own number, outside it the map's tile)
-// and puts the map and the view back. A click off the map does nothing:
+// and the type that tile has elsewhere, and puts the map and the view back. A click off the map does nothing:
 // the tile set stays until a hex or an operation button is clicked.
 void TilePickClick()
 {
@@ -315,7 +323,8 @@ void TilePickClick()
     DIALOG *tilesButton = &MainDialog[ObjTilesButton];
     tilesButton->flags &= ~D_SELECTED;
     object_message(tilesButton, MSG_DRAW, 0);  // hides the pointer meanwhile
-    snprintf(TerrainBrush.tileText, BrushTextSize, "%d", int(hoveredCell().tileIndex));
+    const int tile = hoveredCell().tileIndex;
+    snprintf(TerrainBrush.tileText, BrushTextSize, "%d", tile);
     EndTilePicking();
-    ShowPickOperation();
+    TakeTypeOfPickedTile(tile);
 }

@@ -5,6 +5,7 @@
 // Every tool acts on HoverHex, reads mouse_b itself (bit 1 left, bit 2
 // right) and changes nothing when HoverHex is not on the map.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "model/model.h"
@@ -42,6 +43,41 @@ extern UnitToPlace CurrentUnit;
 extern UnitChoiceTexts UnitChoiceText;
 extern TerrainBrushTexts TerrainBrush;
 
+// ---- recent units -------------------------------------------------------------
+
+// The last units placed or picked up, newest first, each once: what the
+// unit picker's "Recent" lists. Kept in the user's state folder between
+// runs.
+enum { MaxRecentUnits = 12 };
+struct RecentUnit {
+    int16_t equipment;
+    int16_t transport;
+    int16_t auxTransport;
+    uint8_t country;
+    int8_t category;  // UnitCategory
+};
+struct RecentUnitList {
+    RecentUnit units[MaxRecentUnits];
+    int count;
+};
+extern RecentUnitList RecentUnits;
+// Every place that makes a unit the one placed or the one to place calls
+// this with the unit: it becomes the newest (an equal one further down
+// leaves the list; with twelve, the oldest does).
+void NoteRecentUnit(const UnitSlot &unit);
+// Start-up: the list the last runs kept (none when there is no state
+// folder, no list or a damaged one).
+void LoadRecentUnits();
+// Writes the list to the state folder when it changed since it was last
+// kept (the editor's end, and when the unit picker opens); a failure only
+// leaves it unkept.
+void KeepRecentUnits();
+// The list as the state folder keeps it, and read back: false, with an
+// empty list, for bytes that are not such a list. Encoding returns the
+// length, 0 when out is too small.
+size_t EncodeRecentUnits(const RecentUnitList &list, char *out, size_t capacity);
+bool DecodeRecentUnits(const char *bytes, size_t size, RecentUnitList &list);
+
 // Unit tools.
 void PlaceUnitClick();
 void StrengthClick();
@@ -60,6 +96,12 @@ void NeutralClick();
 void OwnerClick();
 void TerrainClick();
 void TilePickClick();
+// What a brush text paints: a 16-bit field keeps the low 16 bits of the
+// number, a byte field its low 8 bits.
+int16_t BrushWord(const char *text);
+uint8_t BrushByte(const char *text);
+// The word of a side code: "Axis", "Allied", "Neutral", or "" for any other.
+const char *SideWord(int side);
 // The status texts of the terrain, owner and neutral modes, each ending
 // with the brush size.
 void ShowTerrainBrush();
@@ -96,6 +138,24 @@ HexPosition TileSetHex(int tile);
 // view back (a tile pick or the next operation click).
 void LayTileSet();
 void EndTilePicking();
+
+// The terrain type a tile brings to the brush when it is picked: the type
+// it has on most hexes of the loaded map; where no hex of the map has the
+// tile, the one it has on most hexes of the folder's maps (every Map*.set
+// with its .stm, read once and again only after one of their files
+// changed); ties go to the lower type.
+enum TileTypeSource { TileTypeOnThisMap, TileTypeOnFolderMaps, TileTypeNowhere };
+struct TileTypeChoice {
+    TileTypeSource source;
+    int16_t type;
+    int hexes;  // of the tile with that type, on the map or on the folder's maps
+};
+TileTypeChoice TerrainTypeOfTile(int tile);
+// The tile picker's last step: the type into the brush (it stays where no
+// map has the tile), and the status box says which and why.
+void TakeTypeOfPickedTile(int tile);
+// The folder's maps are read again at the next look (tests, benchmarks).
+void ForgetFolderTileTypes();
 
 // The tool of an edit mode.
 void RunToolOfMode(int editMode);

@@ -60,6 +60,7 @@ static void pickUpHoveredUnit()
     if (!unit)
         return;
     copyUnitIntoCurrent(*unit);
+    NoteRecentUnit(*unit);
     if (showingAirLayer())
         RemoveAirUnit(HoverHex.column, HoverHex.row);
     else
@@ -97,13 +98,15 @@ static void placeCurrentUnit()
     bool classFits = showingAirLayer() ? isAirEquipment(equipment) : isGroundEquipment(equipment);
     if (reference >= 0 || !classFits)
         return;
-    int index = appendUnit(slotFromCurrentUnit());
+    const UnitSlot slot = slotFromCurrentUnit();
+    int index = appendUnit(slot);
     if (index < 0) {
         setStatusText("Unit table full (%d units)\nNothing placed", MaxUnits);
         RedrawStatusBox();
         return;
     }
     reference = int16_t(index);
+    NoteRecentUnit(slot);
 }
 
 void PlaceUnitClick()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Editing with real clicks on the real buttons and hexes of the demo
 # scenario (markers, owners, unit values, picking up and placing, a tile
-# picked from the tile set and painted), then SAVE: Game000.scn, Map00.set
+# picked from the tile set and painted with its terrain type), then SAVE: Game000.scn, Map00.set
 # and Map00.stm must hold exactly the bytes the edits produce, computed here
 # from the input files.
 source "$(dirname "$0")/lib.sh"
@@ -41,7 +41,7 @@ hex 0 7              # and as allied
 button PLACE
 button TILES         # the tile set over the top-left corner:
 hex 5 2              # tile 16 x 2 + 5 picked, the map put back
-button TERR          # the brush now paints that tile
+button TERR          # the brush now paints that tile, with its terrain type
 click 275 327        # (Done)
 hex 7 1
 button TERR
@@ -80,8 +80,12 @@ for column, row, category in ((0, 5, 0), (0, 7, 2)):
     assert s.unit_at(column, row, False) is None
     s.units.append(dict(submarine, x=column, y=row, category=category))
 
+# The picked tile's type: the one of most of its hexes (ties to the lower).
+types = [game_map.terrainType[h] for h in range(game_map.width * game_map.height) if game_map.tileIndex[h] == 37]
+assert types, 'tile 37 is on no hex of the demo map'
+tile_type = min(set(types), key=lambda t: (-types.count(t), t))
 i = game_map.at(7, 1)
-game_map.terrainType[i], game_map.roads[i], game_map.tileIndex[i] = 0, 0, 37
+game_map.terrainType[i], game_map.roads[i], game_map.tileIndex[i] = tile_type, 0, 37
 game_map.nameIndex[i], game_map.side[i] = 0, 0
 
 sys.exit(0 if g.expect_saved(folder, s, game_map, 1) else 1)
