@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/dialogs.h"
 #include "files/files.h"
 #include "model/model.h"
 

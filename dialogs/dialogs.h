@@ -18,7 +18,7 @@ int CancelButtonProc(int msg, DIALOG *d, int c);
 
 // ---- unit picker -----------------------------------------------------------
 
-enum { UnitPickerObjects = 30, CountryCount = 25, CountryNameSize = 16 };
+enum { UnitPickerObjects = 30 };
 extern DIALOG UnitPickerDialog[UnitPickerObjects + 1];
 extern int32_t PickerClass;
 
@@ -32,10 +32,6 @@ struct PickerList {
     int count;
 };
 extern PickerList UnitPickerList;
-
-extern const char CountryNames[CountryCount][CountryNameSize];
-// Name of a country code, or "" outside 0 .. 24.
-const char *countryName(int code);
 
 int SetButtonProc(int msg, DIALOG *d, int c);
 int PickerRadioProc(int msg, DIALOG *d, int c);
