@@ -395,6 +395,9 @@ enum {
 // The layer the scenario reader puts a unit on: air for any layer byte of
 // its equipment but 0.
 int ReaderLayerOf(const UnitSlot &slot);
+// The layer a used unit stands on: the one whose reference on its hex names
+// it, else (a unit another one hides) the reader's.
+int UnitLayer(int slot);
 
 // ---- the recovery copy -------------------------------------------------------
 

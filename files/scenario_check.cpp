@@ -440,6 +440,19 @@ void checkHexes(Report &report)
 
 int ReaderLayerOf(const UnitSlot &slot) { return equipmentAt(slot.equipment).layer != 0 ? LayerAir : LayerGround; }
 
+int UnitLayer(int slot)
+{
+    const UnitSlot &unit = unitAt(slot);
+    if (isOnMap(unit.x, unit.y)) {
+        const HexCell &cell = cellAt(unit.x, unit.y);
+        if (cell.airUnit == slot)
+            return LayerAir;
+        if (cell.groundUnit == slot)
+            return LayerGround;
+    }
+    return ReaderLayerOf(unit);
+}
+
 int FindScenarioProblems(const ReadScenarioFile *file, FindingSink sink, void *context)
 {
     Report report = {sink, context, 0};
