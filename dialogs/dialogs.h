@@ -85,7 +85,10 @@ struct ProblemEntry {
     HexPosition hex;      // {-1, -1} when it names none
     const char *message;
 };
-enum { ProblemsDialogObjects = 7 };
+enum ProblemsObject {
+    ProblemsFrame, ProblemsTitle, ProblemsList, ProblemsDetail, ProblemsHint, ProblemsGo, ProblemsDone,
+    ProblemsDialogObjects,
+};
 extern DIALOG ProblemsDialog[ProblemsDialogObjects + 1];
 // Fills the list from the scenario check of the model and, when file is
 // given, of the file's own lists; returns how many findings it made.
@@ -103,7 +106,12 @@ int ChosenProblem(int closedBy);
 // (slot, category, layer, equipment, transport, country, strength,
 // experience, entrenchment, hex), filtered by the All, Core, Aux and Allied
 // radios; the filter stays from one opening to the next.
-enum { UnitsDialogObjects = 13, UnitsOfEveryCategory = -1 };
+enum UnitsObject {
+    UnitsFrame, UnitsTitle, UnitsHeader, UnitsList, UnitsDetail, UnitsHint, UnitsGo, UnitsPick, UnitsDone,
+    FirstFilterRadio,  // All, Core, Aux, Allied
+    UnitsDialogObjects = FirstFilterRadio + 4,
+};
+enum { UnitsOfEveryCategory = -1 };
 extern DIALOG UnitsDialog[UnitsDialogObjects + 1];
 // Fills the list with the units of a category (UnitsOfEveryCategory: all);
 // returns how many.

@@ -97,10 +97,6 @@ int GlanceListProc(int msg, DIALOG *d, int c)
 
 // ---- problems --------------------------------------------------------------
 
-enum ProblemsObject {
-    ProblemsFrame, ProblemsTitle, ProblemsList, ProblemsDetail, ProblemsHint, ProblemsGo, ProblemsDone,
-};
-
 // The findings, their lines in one pool. No scenario gives more findings
 // than the entries hold; the pool holds the longest unit findings and
 // plenty for the hexes' short ones.
@@ -216,10 +212,6 @@ int ChosenProblem(int closedBy)
 
 namespace {
 
-enum UnitsObject {
-    UnitsFrame, UnitsTitle, UnitsHeader, UnitsList, UnitsDetail, UnitsHint, UnitsGo, UnitsPick, UnitsDone,
-    FirstFilterRadio,
-};
 enum { FilterRadios = 4, FilterGroup = 1, UnitRowSize = 128 };
 
 // The filter of each radio: every unit, or one category.
