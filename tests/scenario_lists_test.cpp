@@ -338,4 +338,16 @@ TEST_F(ScenarioLists, F8GoesToTheUnitAndPickMakesItTheUnitToPlace)
     EXPECT_EQ(unitAt(3).strength, 6);
 }
 
+// No scenario gives more findings than the list holds, whole.
+TEST_F(ScenarioLists, TheListHoldsTheMostFindingsTheDataAllows)
+{
+    static uint8_t bytes[ScenarioImageSize];
+    ReadScenarioFile file;
+    makeMostFindings(file, bytes);
+    EXPECT_EQ(BuildProblemList(&file), int(MostScenarioFindings));
+    EXPECT_EQ(ProblemCount(), int(MostScenarioFindings));
+    EXPECT_STREQ(ProblemAt(MostScenarioFindings - 1).message,
+                 "hex 70,53: side 2 is none of 0 (Axis), 1 (Allied) and 3 (neutral)");
+}
+
 }  // namespace
