@@ -156,21 +156,31 @@ char *ProblemListGetter(int index, int *listSize)
     return index < problems.count ? const_cast<char *>(problems.entries[index].message) : const_cast<char *>("");
 }
 
+// What the two dialogs share: the frame, the title, the text box under the
+// list, the hint beside the buttons, and the buttons from the right edge.
+#define LIST_FRAME {d_box_proc, 0, 0, 640, 480, TextColour, DialogGround, 0, 0, 0, 0, nullptr, nullptr, nullptr}
+#define LIST_TITLE(text) \
+    {d_text_proc, TitleX, TitleY, 360, LineHeight, TextColour, DialogGround, 0, 0, 0, 0, text, nullptr, nullptr}
+#define LIST_DETAIL(text) \
+    {DetailProc, ListX, DetailY, ListWidth, DetailHeight, TextColour, BoxGround, 0, 0, 0, 0, text, nullptr, nullptr}
+#define LIST_HINT(text)                                                                                     \
+    {d_text_proc, TitleX, ButtonY + 4, 400, LineHeight, HintColour, DialogGround, 0, 0, 0, 0, constantText(text), \
+     nullptr, nullptr}
+#define LIST_BUTTON(fromRight, label)                                                                          \
+    {ButtonProc, 640 - 8 - ButtonWidth - (fromRight) * (ButtonWidth + 8), ButtonY, ButtonWidth, ButtonHeight,     \
+     TextColour, BoxGround, 0, D_EXIT, 0, 0, constantText(label), nullptr, nullptr}
+#define LIST_END {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr}
+
 DIALOG ProblemsDialog[ProblemsDialogObjects + 1] = {
-    {d_box_proc, 0, 0, 640, 480, TextColour, DialogGround, 0, 0, 0, 0, nullptr, nullptr, nullptr},
-    {d_text_proc, TitleX, TitleY, 400, LineHeight, TextColour, DialogGround, 0, 0, 0, 0, problemsTitle, nullptr,
-     nullptr},
+    LIST_FRAME,
+    LIST_TITLE(problemsTitle),
     {GlanceListProc, ListX, ProblemsListY, ListWidth, listHeight(ProblemsListY), TextColour, BoxGround, 0, D_EXIT, 0,
      0, reinterpret_cast<void *>(ProblemListGetter), nullptr, &problemListDetail},
-    {DetailProc, ListX, DetailY, ListWidth, DetailHeight, TextColour, BoxGround, 0, 0, 0, 0, problemDetail, nullptr,
-     nullptr},
-    {d_text_proc, TitleX, ButtonY + 4, 400, LineHeight, HintColour, DialogGround, 0, 0, 0, 0,
-     constantText("Enter, double click or Go: the hex on the map"), nullptr, nullptr},
-    {ButtonProc, 640 - 8 - 2 * ButtonWidth - 8, ButtonY, ButtonWidth, ButtonHeight, TextColour, BoxGround, 0, D_EXIT,
-     0, 0, constantText("Go"), nullptr, nullptr},
-    {ButtonProc, 640 - 8 - ButtonWidth, ButtonY, ButtonWidth, ButtonHeight, TextColour, BoxGround, 0, D_EXIT, 0, 0,
-     constantText("Done"), nullptr, nullptr},
-    {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+    LIST_DETAIL(problemDetail),
+    LIST_HINT("Enter, double click or Go: the hex on the map"),
+    LIST_BUTTON(1, "Go"),
+    LIST_BUTTON(0, "Done"),
+    LIST_END,
 };
 
 int BuildProblemList(const ReadScenarioFile *file)
@@ -374,28 +384,22 @@ char *UnitListGetter(int index, int *listSize)
      constantText(label), nullptr, nullptr}
 
 DIALOG UnitsDialog[UnitsDialogObjects + 1] = {
-    {d_box_proc, 0, 0, 640, 480, TextColour, DialogGround, 0, 0, 0, 0, nullptr, nullptr, nullptr},
-    {d_text_proc, TitleX, TitleY, 300, LineHeight, TextColour, DialogGround, 0, 0, 0, 0, unitsTitle, nullptr,
-     nullptr},
+    LIST_FRAME,
+    LIST_TITLE(unitsTitle),
     {d_text_proc, ListX + 10, UnitsHeaderY, ListWidth - 10, LineHeight, HintColour, DialogGround, 0, 0, 0, 0,
      unitsHeader, nullptr, nullptr},
     {GlanceListProc, ListX, UnitsListY, ListWidth, listHeight(UnitsListY), TextColour, BoxGround, 0, D_EXIT, 0, 0,
      reinterpret_cast<void *>(UnitListGetter), nullptr, &unitListDetail},
-    {DetailProc, ListX, DetailY, ListWidth, DetailHeight, TextColour, BoxGround, 0, 0, 0, 0, unitDetail, nullptr,
-     nullptr},
-    {d_text_proc, TitleX, ButtonY + 4, 380, LineHeight, HintColour, DialogGround, 0, 0, 0, 0,
-     constantText("St X E: strength, experience, entrenchment"), nullptr, nullptr},
-    {ButtonProc, 640 - 8 - 3 * ButtonWidth - 16, ButtonY, ButtonWidth, ButtonHeight, TextColour, BoxGround, 0, D_EXIT,
-     0, 0, constantText("Go"), nullptr, nullptr},
-    {ButtonProc, 640 - 8 - 2 * ButtonWidth - 8, ButtonY, ButtonWidth, ButtonHeight, TextColour, BoxGround, 0, D_EXIT,
-     0, 0, constantText("Pick"), nullptr, nullptr},
-    {ButtonProc, 640 - 8 - ButtonWidth, ButtonY, ButtonWidth, ButtonHeight, TextColour, BoxGround, 0, D_EXIT, 0, 0,
-     constantText("Done"), nullptr, nullptr},
+    LIST_DETAIL(unitDetail),
+    LIST_HINT("St X E: strength, experience, entrenchment"),
+    LIST_BUTTON(2, "Go"),
+    LIST_BUTTON(1, "Pick"),
+    LIST_BUTTON(0, "Done"),
     FILTER_RADIO(0, 392, 40, "All"),
     FILTER_RADIO(1, 444, 48, "Core"),
     FILTER_RADIO(2, 504, 40, "Aux"),
     FILTER_RADIO(3, 556, 64, "Allied"),
-    {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+    LIST_END,
 };
 
 int BuildUnitList(int filter)
