@@ -143,8 +143,17 @@ void followTitle()
 
 }  // namespace
 
-void ScenarioFilesRead(int number) { takeBaseline(number); }
-void ScenarioFilesWritten(int number) { takeBaseline(number); }
+void ScenarioFilesRead(int number)
+{
+    takeBaseline(number);
+    NoteScenarioFileOfModel(number >= 0);
+}
+
+void ScenarioFilesWritten(int number)
+{
+    takeBaseline(number);
+    NoteScenarioFileOfModel(false);
+}
 
 bool HasUnsavedEdits() { return differsFromBaseline(ScenarioNumber); }
 
