@@ -16,12 +16,14 @@
 //     recent units);
 //   - the forms of Ctrl+N and Ctrl+M opened by their keys, and their Done
 //     clicked: the new map (or the map moved two columns) on the screen.
-//     Ctrl+Z then takes the change back, untimed.
+//     Ctrl+Z then takes the change back, untimed;
+//   - the lists of problems (F7, 620 findings) and of units (F8, 340 units)
+//     opened by their keys and closed with Esc.
 // The time of a sample runs from the input event to the first read that
 // shows the area as it finally stays (or, for outlines, in the outline's
 // colour), so a picture that is drawn in parts counts when it is whole.
 //   latency_probe DISPLAY NAME [DISPLAY NAME ...]
-//   latency_probe --parts=moves,clicks,drags,dialogs,forms DISPLAY NAME ...
+//   latency_probe --parts=moves,clicks,drags,dialogs,forms,lists DISPLAY NAME ...
 //                                     only those parts (all by default)
 //   latency_probe --wait DISPLAY...   only waits until each main screen is up
 // A DISPLAY written as :N+X+Y is a screen where the editor's window (not
@@ -98,6 +100,8 @@ enum Kind {
     DialogClose,
     FormOpen,
     FormDone,
+    ListOpen,
+    ListClose,
     KindCount
 };
 
@@ -112,6 +116,8 @@ const char *const KindNames[KindCount] = {
     "dialog closes",
     "form opens (Ctrl+N, Ctrl+M)",
     "form's Done: the new map shown",
+    "list opens (F7, F8)",
+    "list closes (Esc)",
 };
 
 struct Editor {
@@ -470,6 +476,26 @@ void formsOpenAndDone(Editor &e)
     formStep(e, XK_m, {XK_Tab, XK_Tab, XK_BackSpace, XK_minus, XK_2}, MapSizeDone);
 }
 
+// A key over the map opens a list or closes it (timed from the key's press).
+void listStep(Editor &e, KeySym sym, Kind kind)
+{
+    moveTo(e, 300, 300);
+    pauseMs(RestMs);
+    Watch w{WholeScreenProbes, DialogWindowMs};
+    double start = nowMs();
+    key(e, sym, true);
+    key(e, sym, false);
+    recordSlowest(e, kind, watchUntilSettled(e, w, start));
+}
+
+void listsOpenAndClose(Editor &e)
+{
+    listStep(e, XK_F7, ListOpen);
+    listStep(e, XK_Escape, ListClose);
+    listStep(e, XK_F8, ListOpen);
+    listStep(e, XK_Escape, ListClose);
+}
+
 bool mainScreenUp(Editor &e)
 {
     for (double start = nowMs(); nowMs() - start < 30000; pauseMs(100))
@@ -547,7 +573,7 @@ int main(int argc, char **argv)
 {
     if (argc >= 3 && strcmp(argv[1], "--wait") == 0)
         return waitForMainScreens(argc - 2, argv + 2);
-    std::string parts = "moves,clicks,drags,dialogs,forms";
+    std::string parts = "moves,clicks,drags,dialogs,forms,lists";
     if (argc >= 2 && strncmp(argv[1], "--parts=", 8) == 0) {
         parts = argv[1] + 8;
         argc--;
@@ -600,6 +626,9 @@ int main(int argc, char **argv)
     if (part("forms"))
         for (int i = 0; i < 4; i++)
             eachEditor([](Editor &e) { formsOpenAndDone(e); });
+    if (part("lists"))
+        for (int i = 0; i < 4; i++)
+            eachEditor([](Editor &e) { listsOpenAndClose(e); });
     printTable(editors);
     return 0;
 }

@@ -16,18 +16,30 @@
 
 namespace {
 
-const char Usage[] = "usage: thessedit-build N TEXT\n";
+const char Usage[] = "usage: thessedit-build [--strict] N TEXT\n";
 
 const char Help[] =
     "Reads TEXT, a scenario as thessedit-dump writes it (edited or not; - for standard input),\n"
     "and writes scenario N's files GameNNN.scn, MapNN.set and MapNN.stm into the current folder,\n"
     "which holds the game's data files: all three, or on any failure none. Each error of the text\n"
     "is printed as TEXT:LINE: what is wrong, and then nothing is written; a name that does not\n"
-    "match its number is a warning.\n"
+    "match its number is a warning. What thessedit-check finds in the scenario built is a warning\n"
+    "too (TEXT: warning: unit 1 at 8,25: ...); with --strict it is an error, and nothing is written.\n"
     "\n"
-    "Exit status: 0 written; 1 the text has errors or could not be read; 2 wrong arguments; 3 the\n"
-    "files could not be written; 10 to 70 a data file could not be read (the editor's start-up\n"
-    "status).\n";
+    "Exit status: 0 written; 1 the text has errors or could not be read, or with --strict the check\n"
+    "found something; 2 wrong arguments; 3 the files could not be written; 10 to 70 a data file\n"
+    "could not be read (the editor's start-up status).\n";
+
+struct Findings {
+    const char *text;  // the text's name, as its messages begin
+    bool strict;
+};
+
+void printFinding(const ScenarioFinding &finding, void *context)
+{
+    const Findings &findings = *static_cast<const Findings *>(context);
+    fprintf(stderr, "%s: %s%s\n", findings.text, findings.strict ? "" : "warning: ", finding.message);
+}
 
 // More than any scenario's text can be: the largest is some 300 KiB.
 enum { MaxTextSize = 16 << 20 };
@@ -86,16 +98,27 @@ int main(int argc, char **argv)
         return ShowVersion();
     if (argc == 2 && strcmp(argv[1], "--help") == 0)
         return ShowHelp(Usage, Help);
+    bool strict = argc > 1 && strcmp(argv[1], "--strict") == 0;
+    int first = strict ? 2 : 1;
     int number = 0;
-    if (argc != 3 || !ScenarioNumberArgument(argv[1], number))
+    if (argc != first + 2 || !ScenarioNumberArgument(argv[first], number))
         return UsageError(Usage);
+    const char *textName = argv[first + 1];
     if (int status = ReadToolData(-1))
         return status;
     std::vector<char> text;
-    if (!readText(argv[2], text))
+    if (!readText(textName, text))
         return ToolFailed;
-    if (ReadScenarioText(text.data(), text.size(), argv[2], stderr) > 0)
+    if (ReadScenarioText(text.data(), text.size(), textName, stderr) > 0)
         return ToolFailed;
+    // The files are built from the model, so only the model can hold what
+    // the check finds.
+    Findings findings = {textName, strict};
+    int found = FindScenarioProblems(nullptr, printFinding, &findings);
+    if (found > 0 && strict) {
+        ToolMessage("--strict: the check found %d problem%s, nothing was written", found, found == 1 ? "" : "s");
+        return ToolFailed;
+    }
     return writeScenarioFiles(number) ? 0 : ToolOutputFailed;
 }
 END_OF_MAIN()

@@ -80,10 +80,9 @@ int checkLoaded(int status, const CheckOutput &output)
 }
 
 // The numbers of the folder's scenario files, GameNNN.scn in any letter
-// case, in order, with the names as they stand on disk.
+// case, in order.
 struct ScenarioFile {
     int number;
-    char name[16];
 };
 
 int findScenarioFiles(ScenarioFile *files, int capacity)
@@ -104,13 +103,22 @@ int findScenarioFiles(ScenarioFile *files, int capacity)
             seen = seen || files[i].number == number;
         if (seen || count == capacity)
             continue;  // another spelling of one already found: the reader picks one
-        files[count].number = number;
-        memcpy(files[count].name, name, 12);  // the 11 characters and the end
-        count++;
+        files[count++].number = number;
     }
     closedir(dir);
     std::sort(files, files + count, [](const ScenarioFile &a, const ScenarioFile &b) { return a.number < b.number; });
     return count;
+}
+
+// The scenario file's name as the reader finds it: the exact spelling when
+// there is one, as it stands on disk.
+const char *scenarioFileOnDisk(int number, char *name, size_t size)
+{
+    char asked[32];
+    scenarioFileName(asked, sizeof asked, number);
+    if (!findGameFile(asked, name, size))
+        snprintf(name, size, "%s", asked);
+    return name;
 }
 
 int checkAll(bool json)
@@ -119,7 +127,8 @@ int checkAll(bool json)
     int count = findScenarioFiles(files, MaxScenarioNumber + 1);
     int worst = 0;
     for (int i = 0; i < count && !ferror(stdout); i++) {
-        CheckOutput output = {stdout, files[i].name, json, true};
+        char name[32];
+        CheckOutput output = {stdout, scenarioFileOnDisk(files[i].number, name, sizeof name), json, true};
         worst = std::max(worst, checkLoaded(ReadToolScenario(files[i].number), output));
     }
     return worst;
@@ -143,9 +152,8 @@ int main(int argc, char **argv)
     if (request.all)
         return FinishOutput(checkAll(request.json));
     int status = ReadToolScenario(request.number);
-    char name[32], found[32];
-    scenarioFileName(name, sizeof name, request.number);
-    CheckOutput output = {stdout, findGameFile(name, found, sizeof found) ? found : name, request.json, false};
+    char name[32];
+    CheckOutput output = {stdout, scenarioFileOnDisk(request.number, name, sizeof name), request.json, false};
     return FinishOutput(checkLoaded(status, output));
 }
 END_OF_MAIN()

@@ -120,11 +120,5 @@ extern const int HeaderTextFieldCount;
 extern const TextField ResourceTextFields[];
 extern const int ResourceTextFieldCount;
 // The header's words that are not plain fields.
-enum { HeaderUnusedPair = 10, HeaderUnusedByte = 36, CountryCodes = 10 };
+enum { HeaderUnusedPair = 10, HeaderUnusedByte = 36 };
 int TextFieldValue(const uint8_t *bytes, const TextField &field);
-// The date as the scenario dialog shows it: month, day and year, "%02d" each.
-void FormatScenarioDate(char *out, size_t size, int month, int day, int year);
-
-// A name from the game's files as printable text between double quotes:
-// bytes outside printable ASCII, the quote and the backslash as \xNN.
-const char *QuotedName(const char *name, char *out, size_t size);

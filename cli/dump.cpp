@@ -7,7 +7,6 @@
 // first; the date as month/day/year.
 #include "cli/cli.h"
 
-#include "dialogs/dialogs.h"
 #include "files/files.h"
 #include "model/model.h"
 

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/dialogs.h"
 #include "files/files.h"
 #include "model/model.h"
 
@@ -57,6 +56,27 @@ void warning(int line, const char *format, ...)
     va_start(arguments, format);
     report(line, true, format, arguments);
     va_end(arguments);
+}
+
+// A word of the text as a message shows it: between double quotes, what is
+// not printable ASCII escaped as the names of warnings are, so that no byte
+// of the text reaches the terminal raw. Each call has a buffer of its own,
+// a few calls to a message.
+const char *shown(const std::string &word)
+{
+    enum { Buffers = 4, Size = 4 * 256 + 3 };
+    static char buffers[Buffers][Size];
+    static int next = 0;
+    char *out = buffers[next++ % Buffers];
+    return QuotedName(word.c_str(), out, Size);
+}
+
+// The same without the quotes, for a word that stands alone.
+const char *shownBare(const std::string &word)
+{
+    char *text = const_cast<char *>(shown(word));
+    text[strlen(text) - 1] = '\0';
+    return text + 1;
 }
 
 int errorCount()
@@ -159,6 +179,13 @@ bool parseWhole(const std::string &text, long long &value)
     return true;
 }
 
+// One range for each width of field, as the dump writes the values: a byte
+// takes 0 to 255, a 16-bit field -32768 to 32767.
+struct FieldRange {
+    long long low, high;
+};
+FieldRange rangeOf(int size) { return size == 1 ? FieldRange{0, 255} : FieldRange{-32768, 32767}; }
+
 // The number of what, between low and high; an error on the line otherwise.
 bool number(const Line &line, size_t at, const char *what, long long low, long long high, long long &value)
 {
@@ -167,7 +194,7 @@ bool number(const Line &line, size_t at, const char *what, long long low, long l
         return false;
     }
     if (!parseWhole(line.word(at), value)) {
-        error(line.number, "%s: \"%s\" is not a whole number", what, line.word(at).c_str());
+        error(line.number, "%s: %s is not a whole number", what, shown(line.word(at)));
         return false;
     }
     if (value < low || value > high) {
@@ -184,7 +211,7 @@ bool parseHex(const Line &line, size_t at, const char *what, int &column, int &r
     size_t comma = text.find(',');
     long long c = 0, r = 0;
     if (comma == std::string::npos || !parseWhole(text.substr(0, comma), c) || !parseWhole(text.substr(comma + 1), r)) {
-        error(line.number, "%s: \"%s\" is no hex (column,row)", what, text.c_str());
+        error(line.number, "%s: %s is no hex (column,row)", what, shown(text));
         return false;
     }
     if (c < 0 || c >= MaxMapColumns || r < 0 || r >= MaxMapRows) {
@@ -227,10 +254,13 @@ enum { PlaneCount = 6 };
 
 struct Plane {
     const char *name;
+    const char *heading;
     int size;  // 1: unsigned byte; 2: signed 16-bit
 };
-const Plane Planes[PlaneCount] = {{"nameIndex", 2}, {"roads", 1},     {"ownerCountry", 1},
-                                  {"side", 1},      {"tileIndex", 2}, {"terrainType", 2}};
+const Plane Planes[PlaneCount] = {
+    {"nameIndex", "[nameIndex]", 2}, {"roads", "[roads]", 1},         {"ownerCountry", "[ownerCountry]", 1},
+    {"side", "[side]", 1},           {"tileIndex", "[tileIndex]", 2}, {"terrainType", "[terrainType]", 2}};
+enum { PlaneNameIndex = 0, PlaneOwnerCountry = 2 };
 
 void setPlaneValue(HexCell &cell, int plane, int value)
 {
@@ -249,12 +279,7 @@ const char *sectionName(int section)
     static const char *const names[] = {"the top", "[header]", "[resources]", "[victory hexes]",
                                         "[deployment hexes]", "[core units]", "[auxiliary units]",
                                         "[allied units]"};
-    if (section >= SectionPlanes) {
-        static char plane[32];
-        snprintf(plane, sizeof plane, "[%s]", Planes[section - SectionPlanes].name);
-        return plane;
-    }
-    return names[section];
+    return section >= SectionPlanes ? Planes[section - SectionPlanes].heading : names[section];
 }
 
 struct Marker {
@@ -279,6 +304,8 @@ struct Text {
     int countriesLine = 0, unusedPairLine = 0;
     int headerLines[64] = {}, resourceLines[64] = {};
     int rowLines[PlaneCount][MaxMapRows] = {};
+    bool rowStored[PlaneCount][MaxMapRows] = {};  // every value of the row read into the grid
+    int scenarioLine = 0;
     std::vector<Marker> victory, deployment;
     std::vector<UnitLine> units[3];
 };
@@ -344,8 +371,7 @@ void readField(const Line &line, const TextField &field, uint8_t *bytes, int &se
                     field.label ? "a number and, if you like, the dialog's words for it" : "one number"))
         return;
     long long value = 0;
-    long long low = field.size == 1 ? 0 : -32768, high = field.size == 1 ? 255 : 65535;
-    if (!number(line, 1, field.name, low, high, value))
+    if (!number(line, 1, field.name, rangeOf(field.size).low, rangeOf(field.size).high, value))
         return;
     if (line.tokens.size() == 3) {
         const char *shown = field.label(int(field.size == 1 ? value : int16_t(value)));
@@ -430,8 +456,8 @@ void readMarker(const Line &line, std::vector<Marker> &markers, bool withOwner)
         at++;
     }
     if (at != line.tokens.size()) {
-        error(line.number, "%s %d,%d: \"%s\" is not understood here", what, marker.column, marker.row,
-              line.word(at).c_str());
+        error(line.number, "%s %d,%d: %s is not understood here", what, marker.column, marker.row,
+              shown(line.word(at)));
         return;
     }
     markers.push_back(marker);
@@ -469,7 +495,7 @@ void readUnit(const Line &line, int category)
         while (k < KeyCount && (line.tokens[at].quoted || strcmp(key, keys[k]) != 0))
             k++;
         if (k == KeyCount) {
-            error(line.number, "unit at %d,%d: \"%s\" is no field of a unit", column, row, key);
+            error(line.number, "unit at %d,%d: %s is no field of a unit", column, row, shown(line.word(at)));
             return;
         }
         if (seen[k]) {
@@ -478,7 +504,7 @@ void readUnit(const Line &line, int category)
         }
         seen[k] = true;
         bool wide = k <= AuxTransport;
-        if (!number(line, at + 1, key, wide ? -32768 : 0, wide ? 32767 : 255, value))
+        if (!number(line, at + 1, key, rangeOf(wide ? 2 : 1).low, rangeOf(wide ? 2 : 1).high, value))
             return;
         at += 2;
         switch (k) {
@@ -526,7 +552,7 @@ void readPlaneRow(const Line &line, int plane)
     }
     long long row = 0;
     if (!parseWhole(rowText, row) || row < 0 || row >= MaxMapRows) {
-        error(line.number, "%s: \"%s\" is no row of a map", p.name, rowText.c_str());
+        error(line.number, "%s: %s is no row of a map", p.name, shown(rowText));
         return;
     }
     if (!once(text->rowLines[plane][row], line, (std::string(p.name) + " row " + std::to_string(row)).c_str()))
@@ -542,13 +568,13 @@ void readPlaneRow(const Line &line, int plane)
         error(line.number, "%s row %lld has %zu values, not the map's %d columns", p.name, row, values, text->width);
         return;
     }
-    long long low = p.size == 1 ? 0 : -32768, high = p.size == 1 ? 255 : 32767;
     for (int column = 0; column < text->width; column++) {
         long long value = 0;
-        if (!number(line, at + 1 + column, p.name, low, high, value))
+        if (!number(line, at + 1 + column, p.name, rangeOf(p.size).low, rangeOf(p.size).high, value))
             return;
         setPlaneValue(cellAt(column, int(row)), plane, int(value));
     }
+    text->rowStored[plane][row] = true;
 }
 
 // ---- sections --------------------------------------------------------------
@@ -598,7 +624,7 @@ void readLine(const Line &line)
         if (section == SectionUnknown) {
             errorsInSection = nullptr;
             text->unknownHeading = true;
-            error(line.number, "%s is no section of a scenario's text", heading.c_str());
+            error(line.number, "%s is no section of a scenario's text", shownBare(heading));
             return;
         }
         errorsInSection = &text->sectionErrors[section];
@@ -612,11 +638,11 @@ void readLine(const Line &line)
     int section = text->section;
     bool unitSection = section == SectionCore || section == SectionAux || section == SectionAllied;
     if (home < 0) {
-        error(line.number, "\"%s\" is not understood in %s", word.c_str(), sectionName(section));
+        error(line.number, "%s is not understood in %s", shown(word), sectionName(section));
         return;
     }
     if (home == SectionCore ? !unitSection : home != section) {
-        error(line.number, "\"%s\" belongs in %s, not in %s", word.c_str(),
+        error(line.number, "%s belongs in %s, not in %s", shown(word),
               home == SectionCore ? "a units section" : sectionName(home), sectionName(section));
         return;
     }
@@ -626,7 +652,7 @@ void readLine(const Line &line)
             readMapSize(line);
         else {
             long long ignored = 0;  // where the text came from; the command line says where it goes
-            if (tokenCount(line, 2, 2, "scenario", "one number"))
+            if (once(text->scenarioLine, line, "scenario") && tokenCount(line, 2, 2, "scenario", "one number"))
                 number(line, 1, "scenario", 0, MaxScenarioNumber, ignored);
         }
         break;
@@ -683,7 +709,8 @@ void checkComplete()
 }
 
 // Markers on the map, each hex once, as many as the file holds; the owner
-// and place name a line repeats are the planes' to say.
+// and place name a line repeats are the planes' to say, where the text gave
+// the plane's row.
 void checkMarkers(std::vector<Marker> &markers, const char *what, size_t limit)
 {
     for (size_t i = 0; i < markers.size(); i++) {
@@ -701,10 +728,10 @@ void checkMarkers(std::vector<Marker> &markers, const char *what, size_t limit)
         if (i == limit)
             error(m.line, "%s %d,%d is one more than the %zu the scenario file holds", what, m.column, m.row, limit);
         const HexCell &cell = cellAt(m.column, m.row);
-        if (m.owner >= 0 && m.owner != cell.ownerCountry)
+        if (m.owner >= 0 && text->rowStored[PlaneOwnerCountry][m.row] && m.owner != cell.ownerCountry)
             warning(m.line, "%s %d,%d: the ownerCountry plane gives owner %d, not %d", what, m.column, m.row,
                     cell.ownerCountry, m.owner);
-        if (m.named)
+        if (m.named && text->rowStored[PlaneNameIndex][m.row])
             checkGivenName(m.line, "the hex's name index", cell.nameIndex, m.name, hexName(cell.nameIndex));
     }
 }

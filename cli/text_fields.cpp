@@ -65,8 +65,3 @@ int TextFieldValue(const uint8_t *bytes, const TextField &field)
         return bytes[field.offset];
     return int16_t(bytes[field.offset] | bytes[field.offset + 1] << 8);
 }
-
-void FormatScenarioDate(char *out, size_t size, int month, int day, int year)
-{
-    snprintf(out, size, "%02d/%02d/%02d", month, day, year);
-}

@@ -5,6 +5,7 @@
 #include "cli/cli.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstring>
 
@@ -20,6 +21,12 @@ void StartTool(const char *name)
     StartConsole();
     ToolName = name;
     setReaderMessageStream(stderr);
+#ifdef SIGPIPE
+    // A reader that stops early (| head) is output that could not be
+    // written whole: status 3, as on Windows, where there is no such signal,
+    // not an end by the signal that the shell shows as 141.
+    signal(SIGPIPE, SIG_IGN);
+#endif
 }
 
 void ToolMessage(const char *format, ...)

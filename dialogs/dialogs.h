@@ -1,11 +1,15 @@
 // The modal dialogs opened from the operation buttons and keys: scenario
-// settings, the unit picker, the terrain brush, the list of keys, and the
-// small forms of number fields (a new map, the map's size).
+// settings, the unit picker, the terrain brush, the list of keys, the lists
+// of problems and units, and the small forms of number fields (a new map,
+// the map's size).
 #pragma once
 #include <allegro.h>
 #include <cstdint>
 
+#include "model/model.h"  // HexPosition
+
 struct MapResize;
+struct ReadScenarioFile;
 
 // ---- scenario settings ------------------------------------------------------
 
@@ -29,7 +33,7 @@ int CancelButtonProc(int msg, DIALOG *d, int c);
 
 // Objects 0 to 29 stand as they always have; 30 is the "Recent" radio, the
 // first of the class list, which lists the recent units instead of a class.
-enum { UnitPickerObjects = 31, PickerRecentRadio = 30, CountryCount = 25, CountryNameSize = 16 };
+enum { UnitPickerObjects = 31, PickerRecentRadio = 30 };
 extern DIALOG UnitPickerDialog[UnitPickerObjects + 1];
 extern int32_t PickerClass;
 
@@ -47,11 +51,8 @@ struct PickerList {
 };
 extern PickerList UnitPickerList;
 
-extern const char CountryNames[CountryCount][CountryNameSize];
-// Name of a country code, or "" outside 0 .. 24.
-const char *countryName(int code);
-// The same, in the usual short form where the name is long ("USA", "UK",
-// "Lux.").
+// A country's name (countryName, files/files.h) in the usual short form
+// where the name is long ("USA", "UK", "Lux.").
 const char *shortCountryName(int code);
 
 int SetButtonProc(int msg, DIALOG *d, int c);
@@ -91,6 +92,64 @@ enum { KeysDialogObjects = 4, KeysTextObject = 2 };
 extern DIALOG KeysDialog[KeysDialogObjects + 1];
 // The rows the keys dialog shows (copied into its text, in this order).
 void SetKeysDialogRows(const KeyHelp *rows, int count);
+
+// ---- the scenario at a glance: problems and units --------------------------------
+
+// Two lists over the whole screen, each with the whole of its selected entry
+// in a text box under it and the list starting on its first entry: the keys
+// move in the list wherever the pointer is, Enter, a double click or Go end
+// the dialog on the selected entry, Esc or Done without one.
+
+// Problems (F7): every finding of the scenario check in its order and words,
+// their count in the title.
+struct ProblemEntry {
+    int unit;             // the unit's slot, or -1
+    HexPosition hex;      // {-1, -1} when it names none
+    const char *message;
+};
+enum ProblemsObject {
+    ProblemsFrame, ProblemsTitle, ProblemsList, ProblemsDetail, ProblemsHint, ProblemsGo, ProblemsDone,
+    ProblemsDialogObjects,
+};
+extern DIALOG ProblemsDialog[ProblemsDialogObjects + 1];
+// Fills the list from the scenario check of the model and, when file is
+// given, of the file's own lists; returns how many findings it made.
+int BuildProblemList(const ReadScenarioFile *file);
+int ProblemCount();
+const ProblemEntry &ProblemAt(int index);
+char *ProblemListGetter(int index, int *listSize);
+// Readies the dialog on the list built last; returns the object to give
+// the focus (the list).
+int StartProblemsDialog();
+// After the dialog ran: the finding Enter, a double click or Go chose, or -1.
+int ChosenProblem(int closedBy);
+
+// Units (F8): every unit of the unit table in slot order, one row each
+// (slot, category, layer, equipment, transport, country, strength,
+// experience, entrenchment, hex), filtered by the All, Core, Aux and Allied
+// radios; the filter stays from one opening to the next.
+enum UnitsObject {
+    UnitsFrame, UnitsTitle, UnitsHeader, UnitsList, UnitsDetail, UnitsHint, UnitsGo, UnitsPick, UnitsDone,
+    FirstFilterRadio,  // All, Core, Aux, Allied
+    UnitsDialogObjects = FirstFilterRadio + 4,
+};
+enum { UnitsOfEveryCategory = -1 };
+extern DIALOG UnitsDialog[UnitsDialogObjects + 1];
+// Fills the list with the units of a category (UnitsOfEveryCategory: all);
+// returns how many.
+int BuildUnitList(int filter);
+// The slot of a row of the list, or -1.
+int UnitListSlot(int row);
+char *UnitListGetter(int index, int *listSize);
+// Builds the list under the filter in use and readies the dialog on its
+// first unit; returns the object to give the focus (the list).
+int StartUnitsDialog();
+// After the dialog ran: what was asked for the selected unit.
+struct UnitChoice {
+    enum Action { None, Go, Pick } action;
+    int slot;
+};
+UnitChoice ChosenUnit(int closedBy);
 
 // ---- forms of number fields -------------------------------------------------
 

@@ -1,6 +1,5 @@
 // The unit picker: the full-screen dialog in which the user chooses the
 // equipment, transports and country of the unit the place tool puts down.
-// Also owns the country names, which the scenario dialog lists too.
 #include <algorithm>
 #include <cstdio>
 
@@ -45,15 +44,6 @@ enum { BoxTextX = 424, BoxTextColour = 15 };
 void *constantText(const char *text) { return const_cast<char *>(text); }
 
 }  // namespace
-
-const char CountryNames[CountryCount][CountryNameSize] = {
-    "None",    "Austria",       "Belgium", "Bulgaria",   "Holland", "Denmark",      "Finland",
-    "France",  "Germany",       "Greece",  "United States", "Hungary", "Turkey",    "Italy",
-    "Luxembourg", "Norway",     "Poland",  "Portugal",   "Rumania", "Spain",        "Soviet Union",
-    "Sweden",  "Switzerland",   "United Kingdom", "Yugoslavia",
-};
-
-const char *countryName(int code) { return code >= 0 && code < CountryCount ? CountryNames[code] : ""; }
 
 // The usual short forms of the names that a country field of the scenario
 // dialog has no room for beside their code.

@@ -225,8 +225,9 @@ enum {
 };
 
 // Offsets of the scenario header fields in ScenarioImage.
+enum { CountryCodes = 10 };
 enum ScenarioHeaderOffset {
-    HeaderCountries = 0,            // 10 country codes, Axis at even offsets
+    HeaderCountries = 0,            // CountryCodes country codes, Axis at even offsets
     HeaderAxisIconDirection = 12,   // 16-bit: 1 "-->", 0xFFFF "<--"
     HeaderAxisStance = 14,
     HeaderAlliedStance = 15,
@@ -355,6 +356,67 @@ bool SameWholeScenario(const WholeScenario &a, const WholeScenario &b);
 // layout is checked against the bytes as a file's counts are.
 // ScenarioNumber is not changed.
 int ReadWholeScenario(const WholeScenario &whole, const char *source);
+
+// ---- the game's data shown as text ---------------------------------------------
+
+enum { CountryCount = 25, CountryNameSize = 16 };
+// The countries by code, 0 "None"; the unit picker and the scenario dialog
+// list them.
+extern const char CountryNames[CountryCount][CountryNameSize];
+// Name of a country code, or "" outside 0 .. 24.
+const char *countryName(int code);
+// A name from the game's files as printable text between double quotes:
+// bytes outside printable ASCII, the quote and the backslash as \xNN.
+const char *QuotedName(const char *name, char *out, size_t size);
+// The date as the scenario dialog shows it: month, day and year, "%02d" each.
+void FormatScenarioDate(char *out, size_t size, int month, int day, int year);
+
+// ---- the scenario check ---------------------------------------------------------
+
+// What the game's limits or common sense forbid in the map and scenario
+// the readers loaded or the editor holds: the rules behind thessedit-check,
+// thessedit-build's warnings and the editor's list of problems. A finding
+// names its hex as C,R and a unit by its slot in the unit table; its kind
+// is a short name that stays the same for scripts.
+struct ScenarioFinding {
+    const char *kind;
+    int unit;             // the unit's slot, or -1
+    HexPosition hex;      // {-1, -1} when the finding names no hex
+    const char *message;  // the whole line, valid during the call
+};
+typedef void (*FindingSink)(const ScenarioFinding &finding, void *context);
+
+// The scenario file as it was read, for what only the file holds: its
+// victory and deployment entries and any bytes after its last unit.
+struct ReadScenarioFile {
+    const uint8_t *bytes;  // ScenarioImageSize bytes, the file's first size
+    size_t size;
+};
+
+// Hands every finding to sink, in a fixed order: units in table order, then
+// the limits of the scenario and the game, then the scenario's settings,
+// then (with file) the file's own lists, then the hexes row by row; returns
+// how many. Units off the map never get this far: the scenario reader
+// refuses them, and FindUnitsOffMap lists them.
+int FindScenarioProblems(const ReadScenarioFile *file, FindingSink sink, void *context);
+// After the scenario reader refused a unit off the map (the unit table then
+// holds every unit of the file): one finding for each unit off the map.
+int FindUnitsOffMap(FindingSink sink, void *context);
+// No scenario gives more findings: at most 11 for each unit and one over
+// each category's maximum, 2 limits, the date, 4 resource transports, every
+// victory and deployment entry, trailing bytes, and 4 for each hex.
+enum {
+    MostScenarioFindings = 11 * MaxUnits + 3 + 2 + 1 + 4 + MaxVictoryHexes + 255 + 1 +
+                           4 * MaxMapColumns * MaxMapRows,
+    // No finding's line is longer.
+    FindingMessageSize = 320,
+};
+// The layer the scenario reader puts a unit on: air for any layer byte of
+// its equipment but 0.
+int ReaderLayerOf(const UnitSlot &slot);
+// The layer a used unit stands on: the one whose reference on its hex names
+// it, else (a unit another one hides) the reader's.
+int UnitLayer(int slot);
 
 // ---- the recovery copy -------------------------------------------------------
 

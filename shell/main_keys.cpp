@@ -168,6 +168,9 @@ static RoundResult saveKey()
     return RoundBusy;
 }
 
+static RoundResult problemsKey() { ShowProblemsFromDialog(); return RoundBusy; }
+static RoundResult unitsKey() { ShowUnitsFromDialog(); return RoundBusy; }
+
 static RoundResult keysDialogKey()
 {
     SetKeysDialogRows(MainScreenKeyHelp, MainScreenKeyHelpCount);
@@ -204,6 +207,8 @@ const KeyHelp MainScreenKeyHelp[] = {
     {"Ctrl+Shift+S", "save under another scenario number"},
     {"Ctrl+R", "restore what a crashed run left unsaved"},
     {"F1", "this list of keys"},
+    {"F7", "the scenario's problems: Go shows one's hex"},
+    {"F8", "the units: Go shows one, Pick places copies"},
     {"Esc (any modifiers)", "clear the selection, or end as EXIT does"},
     {"Ctrl+[", "as Esc"},
 };
@@ -238,6 +243,8 @@ const KeyBinding Bindings[] = {
     {KEY_S, Ctrl, saveKey},
     {KEY_S, Ctrl | Shift, saveAsKey},
     {KEY_F1, 0, keysDialogKey},
+    {KEY_F7, 0, problemsKey},
+    {KEY_F8, 0, unitsKey},
     {KEY_R, Ctrl, restoreKey},
     {KEY_ESC, 0, closeKey},
     {KEY_1, 0, brushKey1},

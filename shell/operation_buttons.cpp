@@ -217,6 +217,8 @@ bool SaveScenarioAs(int number)
         reportMapSave(number, stmSaved, "stm");
         reportMapSave(number, setSaved, "set");
     }
+    if (saved)
+        AddProblemCountToStatus();  // what is wrong is saved too: SAVE refuses nothing for it
     RedrawStatusBox();
     return saved;
 }

@@ -128,6 +128,24 @@ void FollowUnsavedEdits();
 // "thessedit - scenario 12", with " *" while there are unsaved edits.
 const char *EditorTitle();
 
+// ---- the scenario at a glance ---------------------------------------------------
+
+// F7: the problems the scenario check finds in the model, in a list whose Go
+// centres the view on the finding's hex (its unit's layer shown); without
+// any, only "No problems found" in the status box. F8: the units in a list
+// whose Go does the same for a unit and whose Pick makes it the unit to
+// place, in PLACE.
+void ShowProblemsFromDialog();
+void ShowUnitsFromDialog();
+// The scenario file was just read (true) or the model written (false): the
+// check looks at the lists of the file as read until a save replaces it.
+void NoteScenarioFileOfModel(bool read);
+// How many problems F7 would list now.
+int CountScenarioProblems();
+// After a save: "3 problems: F7 lists them" on a line of its own in the
+// status box, when there are any.
+void AddProblemCountToStatus();
+
 // ---- the recovery copy --------------------------------------------------------
 
 // Start-up, once the data files are read: finds the recovery copies that

@@ -157,11 +157,16 @@ void followTitle()
 
 }  // namespace
 
-void ScenarioFilesRead(int number) { takeBaseline(number); }
+void ScenarioFilesRead(int number)
+{
+    takeBaseline(number);
+    NoteScenarioFileOfModel(number >= 0);
+}
 
 void ScenarioFilesWritten(int number)
 {
     takeBaseline(number);
+    NoteScenarioFileOfModel(false);
     RecoveryCopiesSaved();
 }
 

@@ -68,7 +68,11 @@ void expectRoundTrip(int number, const char *what)
     ASSERT_EQ(runTool("thessedit-dump", n + " >text").status, 0) << what;
     ToolRun build = runTool("thessedit-build", n + " text");
     ASSERT_EQ(build.status, 0) << what << ": " << build.errors;
-    EXPECT_EQ(build.errors, "") << what;
+    // No word about the text; what the check finds in the scenario, as warnings.
+    std::string warnings;
+    for (const std::string &line : linesOf(runTool("thessedit-check", n).output))
+        warnings += "text: warning: " + line + "\n";
+    EXPECT_EQ(build.errors, warnings) << what;
     char scn[16], stm[16], set[16];
     snprintf(scn, sizeof scn, "Game%03d.scn", number);
     snprintf(stm, sizeof stm, "Map%02d.stm", number);
@@ -270,6 +274,22 @@ TEST(BuildTool, ATextWithAFaultWritesNothingAndSaysWhere)
          "side  9: 1 1 1 1 1 1 0 0 0 0 0 0", "side row 9 is below the map's 9 rows"},
         {"a field missing", "daysPerTurn 0", "", "[header] has no daysPerTurn line", "[header]"},
         {"a map too large", "map 12 x 9", "map 72 x 9", "map width 72 is outside 1 to 71"},
+        // What the text holds is shown escaped: no byte of it reaches the
+        // terminal raw, nor makes a line that looks like another message.
+        {"a name that would print a line of its own", "turns 20", "\"a\\x0Athessedit-build: all good\" 20",
+         "\"a\\x0Athessedit-build: all good\" is not understood in [header]"},
+        {"a raw control byte in a heading", "[resources]", "[res\x1bources]",
+         "[res\\x1Bources] is no section of a scenario's text"},
+        {"a plane's row in another plane's section", "side  2: 1 1 1 1 1 1 0 0 0 0 0 0",
+         "roads  2: 1 1 1 1 1 1 0 0 0 0 0 0", "\"roads\" belongs in [roads], not in [side]"},
+        {"the scenario's number twice", "scenario 3", "scenario 3\nscenario 4",
+         "scenario is given twice (first on line %d)", nullptr, "scenario 3"},
+        // One range for each width of field, the dump's: 16 bits take
+        // -32768 to 32767 in the header and resources as in units and planes.
+        {"a 16-bit header field above 32767", "axisIconDirection 0 \"<--\"", "axisIconDirection 65535",
+         "axisIconDirection 65535 is outside -32768 to 32767"},
+        {"a 16-bit resource field above 32767", "axisStartPrestige 100", "axisStartPrestige 32768",
+         "axisStartPrestige 32768 is outside -32768 to 32767"},
     };
     ScratchFolder folder;
     ASSERT_TRUE(SmallDataSet().write());
@@ -339,6 +359,77 @@ TEST(BuildTool, EveryErrorIsReportedAndTheFormatsLimitsHold)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors, "t.txt:" + std::to_string(lineNumberOf(text, "victory 9,4")) +
                               ": victory 9,4 is one more than the 20 the scenario file holds\n");
+}
+
+// A map of another width: every row of every plane is refused, and no
+// warning is made of the planes' values, which were never read.
+TEST(BuildTool, ARefusedTextWarnsOfNothingItDidNotRead)
+{
+    ScratchFolder folder;
+    ASSERT_TRUE(SmallDataSet().write());
+    std::string text = runTool("thessedit-dump", "3").output;
+    ASSERT_TRUE(replaceLine(text, "victory 6,2 owner 0", "victory 6,2 owner 5 \"Somewhere\""));
+    ASSERT_TRUE(replaceLine(text, "map 12 x 9", "map 13 x 9"));
+    ASSERT_TRUE(writeText("t.txt", text));
+    ToolRun run = runTool("thessedit-build", "3 t.txt");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("has 12 values, not the map's 13 columns"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("warning"), std::string::npos) << run.errors;
+
+    // With the planes read, the same line's owner and name are judged.
+    ASSERT_TRUE(replaceLine(text, "map 13 x 9", "map 12 x 9"));
+    ASSERT_TRUE(writeText("t.txt", text));
+    run = runTool("thessedit-build", "3 t.txt");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.errors.find("victory 6,2: the ownerCountry plane gives owner 0, not 5"), std::string::npos)
+        << run.errors;
+}
+
+// What thessedit-check finds in the scenario built is a warning, and with
+// --strict an error: then nothing is written.
+TEST(BuildTool, WarnsOfWhatTheCheckFindsAndStrictRefusesIt)
+{
+    ScratchFolder folder;
+    ASSERT_TRUE(SmallDataSet().write());
+    std::string text = runTool("thessedit-dump", "3").output;
+    ASSERT_TRUE(writeText("clean.txt", text));
+    // Strength 20, and a second ground unit on the allied tank's hex.
+    const std::string tank = "unit 4 at 8,6 equipment 2 \"Tank\" transport 0 auxTransport 0 country 23 "
+                             "\"United Kingdom\" strength 10 entrenchment 0 experience 0";
+    ASSERT_TRUE(replaceLine(text,
+                            "unit 3 at 5,5 equipment 1 \"Rifles\" transport 0 auxTransport 0 country 13 \"Italy\" "
+                            "strength 10 entrenchment 0 experience 0",
+                            "unit 3 at 5,5 equipment 1 country 13 strength 20"));
+    ASSERT_TRUE(replaceLine(text, tank, tank + "\nunit at 8,6 equipment 1 country 23"));
+    ASSERT_TRUE(writeText("t.txt", text));
+    const std::string findings = "unit 3 at 5,5: strength 20 outside the 1 to 15 the strength tool keeps\n"
+                                 "unit 4 at 8,6: a second ground unit on the hex, hidden by unit 5\n";
+
+    const std::vector<std::string> before = folderEntries();
+    const std::vector<uint8_t> scenario = readBytes("Game003.scn");
+    ToolRun run = runTool("thessedit-build", "--strict 3 t.txt");
+    EXPECT_EQ(run.status, 1);
+    std::string expected;
+    for (const std::string &line : linesOf(findings))
+        expected += "t.txt: " + line + "\n";
+    EXPECT_EQ(run.errors, expected + "thessedit-build: --strict: the check found 2 problems, nothing was written\n");
+    EXPECT_EQ(folderEntries(), before);
+    EXPECT_EQ(readBytes("Game003.scn"), scenario);
+
+    run = runTool("thessedit-build", "3 t.txt");
+    EXPECT_EQ(run.status, 0);
+    expected.clear();
+    for (const std::string &line : linesOf(findings))
+        expected += "t.txt: warning: " + line + "\n";
+    EXPECT_EQ(run.errors, expected);
+    ToolRun check = runTool("thessedit-check", "3");
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.output, findings);
+
+    run = runTool("thessedit-build", "--strict 3 clean.txt");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(runTool("thessedit-check", "3").status, 0);
 }
 
 TEST(BuildTool, TheThreeFilesAreReplacedAllOrNone)

@@ -1,13 +1,45 @@
 // thessedit-check on fixtures with one fault each: the one line it reports
-// and its exit status; a clean scenario reports nothing and ends with 0.
+// and its exit status, and the same lines in the editor's list of problems
+// (F7); a clean scenario reports nothing and ends with 0.
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "dialogs/dialogs.h"
+#include "model/model.h"
+#include "shell/shell.h"
 #include "tests/cli_support.h"
 #include "tests/test_support.h"
 
 namespace {
+
+// The lines F7 lists for scenario 3 of the folder, read as start-up reads
+// it; "" when it says there are none.
+DIALOG *problemsShown = nullptr;
+int showProblems(DIALOG *dialog, int)
+{
+    problemsShown = dialog;
+    return -1;
+}
+
+std::string listedByTheEditor()
+{
+    clearGrid();
+    unitTable = UnitTable{};
+    if (ReadDataFiles("3") != 0)
+        return "(not read)";
+    ScenarioFilesRead(3);
+    problemsShown = nullptr;
+    RunModalDialog = showProblems;
+    ShowProblemsFromDialog();
+    RunModalDialog = RunDialog;
+    std::string lines;
+    for (int i = 0; problemsShown && i < ProblemCount(); i++)
+        lines += std::string(ProblemAt(i).message) + "\n";
+    if (!problemsShown && strcmp(StatusText, "No problems found") != 0)
+        return "(neither a list nor \"No problems found\")";
+    return lines;
+}
 
 // Unit numbers of the small data set: 0 to 2 core, 3 auxiliary, 4 and 5 allied.
 enum { CoreRifles = 0, CoreTank = 1, CoreFighter = 2 };
@@ -162,6 +194,9 @@ TEST(CheckTool, ReportsEachFaultOnOneLine)
         ToolRun run = runTool("thessedit-check", "3");
         EXPECT_EQ(run.status, fault.status) << fault.what;
         EXPECT_EQ(run.output, fault.report) << fault.what;
+        if (run.status <= 1) {  // the editor reads the scenario
+            EXPECT_EQ(listedByTheEditor(), run.output) << fault.what;
+        }
     }
 }
 
@@ -188,6 +223,7 @@ TEST(CheckTool, ReportsEveryFindingInAFixedOrder)
                           "resources: axisSeaTransportType 2 \"Tank\" is no sea transport\n"
                           "hex 1,0: owner 30 outside the 25 countries\n"
                           "hex 0,1: tile 9 outside the 6 tiles\n");
+    EXPECT_EQ(listedByTheEditor(), run.output);
 }
 
 }  // namespace
@@ -219,6 +255,21 @@ TEST(CheckTool, ChecksEveryScenarioOfTheFolder)
               R"j({"file":"Game007.scn","kind":"unreadable","status":25,"message":"Map07.stm: no such file"})j" "\n"
               R"j({"file":"GAME012.SCN","kind":"strength","unit":3,"hex":[5,5],"message":"unit 3 at 5,5: )j"
               R"j(strength 0 outside the 1 to 15 the strength tool keeps"})j" "\n");
+
+    // Of several spellings of one number the reader reads the exact one, and
+    // its findings are named after it, however the folder lists them.
+    ASSERT_EQ(rename("GAME012.SCN", "Game012.scn"), 0);
+    SmallDataSet other;
+    other.number = 12;
+    ASSERT_TRUE(other.write());
+    for (const char *spelling : {"game012.scn", "GAME012.SCN"}) {
+        ASSERT_EQ(rename("Game012.scn", spelling), 0);
+        ASSERT_TRUE(faulty.write());
+    }
+    run = runTool("thessedit-check", "--all");
+    EXPECT_EQ(run.output, "Game012.scn: unit 3 at 5,5: strength 0 outside the 1 to 15 the strength tool keeps\n");
+    unlink("game012.scn");
+    unlink("GAME012.SCN");
 
     // One scenario in JSON: a hex finding, and a name with a quote in it.
     SmallDataSet quoted;

@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <dirent.h>
+#include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "shell/shell.h"
@@ -97,6 +99,7 @@ TEST(ToolFailures, WrongArguments)
         {"thessedit-dump", "3 4", nullptr},
         {"thessedit-dump", "3x", "the scenario number \"3x\" is not a whole number from 0 to 999"},
         {"thessedit-build", "3", nullptr},
+        {"thessedit-build", "--strict 3", nullptr},
         {"thessedit-build", "+3 text", "the scenario number \"+3\" is not a whole number from 0 to 999"},
     };
     for (const Usage &usage : usages) {
@@ -135,6 +138,41 @@ TEST(ToolFailures, StandardOutputThatCannotBeWritten)
         EXPECT_EQ(full.status, 3) << run[0] << " " << run[1];
         EXPECT_EQ(full.errors, std::string(run[0]) + ": could not write standard output: No space left on device\n")
             << run[0] << " " << run[1];
+    }
+}
+
+// A reader that went away, as `| head` goes once it has read enough: the
+// tool's standard output is a pipe whose reading end is closed. The tool
+// ends with 3 and says so, as for any output it could not write whole, on
+// Linux as on Windows (no end by SIGPIPE, 141 to the shell).
+TEST(ToolFailures, AReaderThatWentAway)
+{
+    ScratchFolder folder;
+    SmallDataSet data;
+    data.scenario.aux[0].strength = 0;  // one finding
+    ASSERT_TRUE(data.write());
+    for (const char *tool : {"thessedit-dump", "thessedit-check"}) {
+        int output[2];
+        ASSERT_EQ(pipe(output), 0);
+        close(output[0]);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int errors = open("errors", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(output[1], 1);
+            dup2(errors, 2);
+            std::string path = std::string(THESS_TOOLS_DIR) + "/" + tool;
+            execl(path.c_str(), tool, "3", static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        close(output[1]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << tool << " ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 3) << tool;
+        std::vector<uint8_t> errors = readBytes("errors");
+        EXPECT_EQ(std::string(errors.begin(), errors.end()),
+                  std::string(tool) + ": could not write standard output: Broken pipe\n");
     }
 }
 

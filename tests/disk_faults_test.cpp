@@ -31,7 +31,8 @@ using Folder = std::map<std::string, std::vector<uint8_t>>;
 
 const char *const SavedFiles[] = {"Game000.scn", "Map00.stm", "Map00.set"};
 const char *const EveryFileFailed = "Save of Game000.scn FAILED\nSave of Map00.stm FAILED\nSave of Map00.set FAILED";
-const char *const AllSaved = "Scenario Saved\nPick an Operation";
+// A map of unknown tiles and names: a save names its problems too.
+const char *const AllSaved = "Scenario Saved\nPick an Operation\n266 problems: F7 lists them";
 
 // Every entry of a folder (hidden ones too, so a temporary file shows), with
 // the bytes of the regular files and links and an empty value for the rest.

@@ -155,7 +155,7 @@ TEST_F(MainKeys, CtrlSSavesScenarioZeroAndF1ShowsTheKeys)
     ScratchFolder folder;
     EXPECT_EQ(type(KEY_S, KB_CTRL_FLAG, 19), 0);
     MainScreenRound();
-    EXPECT_STREQ(StatusText, "Scenario Saved\nPick an Operation");
+    EXPECT_STREQ(StatusText, "Scenario Saved\nPick an Operation\n2401 problems: F7 lists them");
     EXPECT_EQ(readBytes("Map00.set").size(), size_t(123 + 7 * 40 * 30));
     EXPECT_FALSE(MainDialog[ObjSaveButton].flags & D_SELECTED);
 
@@ -197,7 +197,7 @@ TEST_F(MainKeys, SaveAsAsksForTheNumberAndTwiceBeforeReplacingOtherFiles)
         "Scenario 17's files exist:\nDone again replaces them"};
     EXPECT_EQ(messages, expected);
     EXPECT_EQ(ScenarioNumber, 17);
-    EXPECT_STREQ(StatusText, "Scenario 17 Saved\nPick an Operation");
+    EXPECT_STREQ(StatusText, "Scenario 17 Saved\nPick an Operation\n2401 problems: F7 lists them");
     EXPECT_GT(readBytes("game017.scn").size(), 3u);  // replaced, in its own spelling
     EXPECT_TRUE(readBytes("Game017.scn").empty());
     const std::vector<uint8_t> set = readBytes("Map17.set");
@@ -210,7 +210,7 @@ TEST_F(MainKeys, SaveAsAsksForTheNumberAndTwiceBeforeReplacingOtherFiles)
     userInDialog = [&] { EXPECT_TRUE(pressDone()); };
     EXPECT_EQ(type(KEY_S, KB_CTRL_FLAG | KB_SHIFT_FLAG, 19), 0);
     MainScreenRound();
-    EXPECT_STREQ(StatusText, "Scenario 17 Saved\nPick an Operation");
+    EXPECT_STREQ(StatusText, "Scenario 17 Saved\nPick an Operation\n2401 problems: F7 lists them");
     remove("Map17.stm");
     userInDialog = nullptr;
     EXPECT_EQ(type(KEY_S, KB_CTRL_FLAG | KB_SHIFT_FLAG, 19), 0);

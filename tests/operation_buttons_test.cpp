@@ -522,7 +522,7 @@ TEST_F(OperationButtons, SaveWritesNumberZeroAndReportsSuccess)
     ScratchFolder folder;
     ScenarioNumber = 7;
     click(ObjSaveButton, AlreadyUp);
-    EXPECT_STREQ(StatusText, "Scenario Saved\nPick an Operation");
+    EXPECT_STREQ(StatusText, "Scenario Saved\nPick an Operation\n801 problems: F7 lists them");
     EXPECT_FALSE(readBytes("Game000.scn").empty());
     EXPECT_EQ(readBytes("Map00.stm").size(), 800u);
     EXPECT_EQ(readBytes("Map00.set").size(), size_t(SetHeaderSize) + 7 * 400);

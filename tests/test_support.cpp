@@ -2,6 +2,7 @@
 #include "tests/test_support.h"
 
 #include "demo/demo.h"
+#include "files/files.h"
 #include "model/model.h"
 #include "shell/shell.h"
 
@@ -78,6 +79,66 @@ std::vector<uint8_t> readBytes(const std::string &path)
         bytes.push_back(uint8_t(c));
     fclose(file);
     return bytes;
+}
+
+void makeMostFindings(ReadScenarioFile &file, uint8_t *bytes)
+{
+    // Records not yet available at 05/40, each of the wrong kind for its use:
+    // equipment on layer 2, a tank as transport, a truck as auxiliary one.
+    const struct {
+        const char *name;
+        int unitClass, layer;
+    } records[] = {{"Odd Gun", ClassArtillery, 2}, {"Tank", ClassTank, 0}, {"Truck", ClassLandTransport, 0}};
+    for (int i = 0; i < 3; i++) {
+        EquipmentRecord &record = EquipmentTable[1 + i];
+        record = EquipmentRecord{};
+        snprintf(record.name, sizeof record.name, "%s", records[i].name);
+        record.unitClass = uint8_t(records[i].unitClass);
+        record.layer = uint8_t(records[i].layer);
+        record.availMonth = 12;
+        record.availYear = 45;
+        record.endYear = 45;
+    }
+    if (equipmentCount < 4)
+        equipmentCount = 4;
+    freshMap(MaxMapColumns, MaxMapRows);
+    for (int column = 0; column < MaxMapColumns; column++)
+        for (int row = 0; row < MaxMapRows; row++) {
+            HexCell &cell = cellAt(column, row);
+            cell.tileIndex = int16_t(MaxTiles + 1);
+            cell.nameIndex = -1;
+            cell.ownerCountry = 30;
+            cell.side = 2;
+            cell.isVictory = column < 1 && row < 21;
+            cell.isDeployment = row < 2 && column < 41;
+        }
+    for (int i = 0; i < MaxUnits; i++) {
+        UnitSlot slot{};
+        slot.equipment = 1;
+        slot.transport = 2;
+        slot.auxTransport = 3;
+        slot.country = 0;
+        slot.x = slot.y = 5;
+        slot.experience = 9;
+        slot.entrenchment = 20;
+        slot.category = i % 3;
+        appendUnit(slot);
+    }
+    memset(ScenarioImage, 0, ScenarioImageSize);
+    ScenarioImage[HeaderScenarioMonth] = 5;
+    ScenarioImage[HeaderScenarioYear] = 40;  // day 0
+    for (int offset : {ResourceAxisAirTransportType, ResourceAlliedAirTransportType, ResourceAxisSeaTransportType,
+                       ResourceAlliedSeaTransportType}) {
+        ResourceBlock[offset] = 2;
+        ResourceBlock[offset + 1] = 0;
+    }
+    memset(bytes, 0, ScenarioImageSize);
+    for (int i = 0; i < MaxVictoryHexes; i++)
+        bytes[HeaderVictoryHexes + 4 * i + 2] = MaxMapRows + 1;
+    bytes[HeaderDeploymentCount] = 255;
+    for (int j = 0; j < 255; j++)
+        bytes[HeaderDeploymentCount + 2 + 4 * j + 2] = MaxMapRows + 1;
+    file = {bytes, ScenarioImageSize - 1};
 }
 
 MemoryScreen::MemoryScreen()

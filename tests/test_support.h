@@ -33,6 +33,17 @@ bool writeBytes(const std::string &path, const std::vector<uint8_t> &bytes);
 void freshMap(int width, int height);
 std::vector<uint8_t> readBytes(const std::string &path);
 
+// The model with every finding the scenario check can make, as many as
+// MostScenarioFindings: a 71 x 54 map whose every hex is wrong four ways,
+// 400 units on one hex with no reference to them, each wrong eleven ways,
+// each category over its maximum, too many victory and deployment hexes, a
+// day the month lacks and four wrong resource transports. Equipment records
+// 1 to 3 are made for it (and at least 4 counted); file gets the scenario
+// file's own faults: every victory and deployment entry off the map, and
+// bytes after the last unit (its bytes: ScenarioImageSize).
+struct ReadScenarioFile;
+void makeMostFindings(ReadScenarioFile &file, uint8_t *bytes);
+
 // A 640 x 480 memory bitmap standing in for the screen while it lives: the
 // dialog procedures draw on it (gui_set_screen) and object_message, which
 // hides the pointer on screen, finds it there. Installs Allegro first.

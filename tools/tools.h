@@ -86,6 +86,9 @@ void EntrenchClick();
 void ShowCurrentUnit();
 // What PLACE does to CurrentUnit: numbers from UnitChoiceText, strength 10.
 void LoadCurrentUnitFromChoice();
+// A unit of the table becomes the one to place, as the place tool's right
+// click makes it, but stays where it is.
+void TakeUnitToPlace(int slot);
 int CategoryRadioProc(int msg, DIALOG *d, int c);
 
 // Hex tools. The neutral, owner and terrain tools change the hexes of the

@@ -52,6 +52,12 @@ static void copyUnitIntoCurrent(const UnitSlot &slot)
     CurrentUnit.entrenchment = slot.entrenchment;
 }
 
+void TakeUnitToPlace(int slot)
+{
+    if (isUsedUnit(slot))
+        copyUnitIntoCurrent(unitAt(slot));
+}
+
 // Right button of the place tool: the unit becomes the one to place and
 // leaves the table, which closes the gap and renumbers both layers.
 static void pickUpHoveredUnit()

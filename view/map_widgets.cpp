@@ -366,5 +366,16 @@ int LayerRadioProc(int msg, DIALOG *d, int c)
     return result;
 }
 
+void ShowMapLayer(int layer)
+{
+    MapLayer = layer == LayerAir ? LayerAir : LayerGround;
+    DIALOG &ground = MainDialog[ObjGroundRadio], &air = MainDialog[ObjAirRadio];
+    ground.flags = MapLayer == LayerGround ? ground.flags | D_SELECTED : ground.flags & ~D_SELECTED;
+    air.flags = MapLayer == LayerAir ? air.flags | D_SELECTED : air.flags & ~D_SELECTED;
+    redrawObject(ObjGroundRadio);
+    redrawObject(ObjAirRadio);
+    redrawMap();
+}
+
 int HoverBoxProc(int msg, DIALOG *d, int c) { return textBoxProc(msg, d, c); }
 int StatusBoxProc(int msg, DIALOG *d, int c) { return textBoxProc(msg, d, c); }

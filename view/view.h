@@ -114,6 +114,12 @@ void ScrollView(int columnSteps, int rowSteps);
 // Brings the view back within the arrows' limits after the map's size
 // changed (nothing is drawn).
 void KeepViewOnMap();
+// Centres the view on a hex of the map, as far as the map's edges allow,
+// and shows it.
+void GoToHex(HexPosition hex);
+// Shows a unit layer as a click on its radio does: the layer, the radios
+// and the map agree.
+void ShowMapLayer(int layer);
 
 // True when HoverHex names a hex of the loaded map: the tools act only then.
 bool HoverHexOnMap();

@@ -75,7 +75,8 @@ pause() {
 log() { echo "$*" >>"$ACTIONS"; }
 
 # STATE := what the screen shows, once the editor is idle: main, scenario,
-# picker, terrain, keys, form (New map or Map size) or unknown. Each look is
+# picker, terrain, keys, form (New map or Map size), lists (F7, F8) or
+# unknown. Each look is
 # told by a few far-apart points, all but one of which must match: the
 # pointer, drawn into the capture, may cover one.
 screen_state() {
@@ -88,7 +89,9 @@ c = xwdpixels.Capture(sys.argv[1])
 def looks(*groups):
     matches = sum(c.shows(x, y, index) for index, points in groups for x, y in points)
     return matches >= sum(len(points) for _, points in groups) - 1
-if looks((69, [(0, 470), (635, 470), (300, 475), (5, 470)])):
+if looks((69, [(300, 20), (635, 470), (300, 475)]), (8, [(632, 440), (636, 420)])):
+    print('lists')
+elif looks((69, [(0, 470), (635, 470), (300, 475), (5, 470)])):
     print('scenario')
 elif looks((33, [(0, 470), (635, 470), (5, 5), (560, 60)])):
     print('picker')
@@ -106,7 +109,7 @@ PY
 )
 }
 
-in_dialog() { case $STATE in scenario | picker | terrain | keys | form) return 0 ;; *) return 1 ;; esac; }
+in_dialog() { case $STATE in scenario | picker | terrain | keys | form | lists) return 0 ;; *) return 1 ;; esac; }
 
 # A point of the main screen away from EXIT (590..635 x 450..465, with a
 # margin): X, Y.
@@ -212,7 +215,7 @@ random_drag() {
     let_go
 }
 
-MAIN_KEYS=(a q z 0 1 2 3 5 9 minus period Left Right Up Down Tab BackSpace Delete Home End F1 ctrl+z ctrl+y
+MAIN_KEYS=(a q z 0 1 2 3 5 9 minus period Left Right Up Down Tab BackSpace Delete Home End F1 F7 F8 ctrl+z ctrl+y
     ctrl+shift+z ctrl+n ctrl+m ctrl+c ctrl+x ctrl+v ctrl+r)
 DIALOG_KEYS=("${MAIN_KEYS[@]}" Return space Escape 7 3 minus)
 
