@@ -179,17 +179,12 @@ extern uint8_t SetHeaderTemplate[SetHeaderSize];
 enum { MapTooLarge = 121 };
 int loadMap(int number);
 
-// Write "Map%02d.set" / "Map%02d.stm" from the grid: 0, or 1 when the file
-// could not be written (the old file is then unchanged).
-int saveMapSet(int number);
-int saveMapStm(int number);
-
 // "Map%02d.set" / "Map%02d.stm" for a number and extension ("set", "stm").
 void mapFileName(char *out, size_t size, int number, const char *extension);
 
 // The bytes a save writes, built from the grid in the writers' own buffers
-// (valid until the next build): the .set file with the template patched as
-// saveMapSet patches it, and the .stm file.
+// (valid until the next build): the .set file with the template patched for
+// ScenarioNumber (the patches stay in it), and the .stm file.
 struct SavedBytes {
     const uint8_t *data;
     size_t size;
@@ -299,12 +294,10 @@ void scenarioFileName(char *out, size_t size, int number);
 // Why the format cannot hold the model's scenario (more than 255 units of a
 // category, more than 254 deployment hexes), or nullptr when it can.
 const char *scenarioUnsavableReason();
-// What SaveScenario writes, built in its own buffer after it has updated
-// the live header (unit counts, victory list) from the model; no bytes at
-// all when scenarioUnsavableReason() names a reason.
+// What a save writes as the scenario file, built in its own buffer after it
+// has updated the live header (unit counts, victory list) from the model; no
+// bytes at all when scenarioUnsavableReason() names a reason.
 SavedBytes buildScenarioBytes();
-// Writes "Game%03d.scn"; 0, or 1 with "Save of %s FAILED" in StatusText.
-int SaveScenario(int number);
 void RebuildVictoryHexList();
 // The bytes of buildScenarioBytes put into bytes (ScenarioFileCapacity of
 // room), the live header left as it is; returns their length, 0 when
@@ -316,6 +309,12 @@ int ReadScenarioBytes(const uint8_t *bytes, size_t size, const char *name);
 void WriteUnitRecord(uint8_t *out, const UnitSlot &slot);
 
 // ---- a scenario as SAVE writes it ------------------------------------------
+
+// The one way the editor and thessedit-build save: scenario number's
+// "Game%03d.scn", "Map%02d.stm" and "Map%02d.set" built as above, all three
+// replaced or none (writeGameFileGroup, whose lastGroupFailure() then says
+// why). Nothing is written when scenarioUnsavableReason() names a reason.
+bool SaveScenarioFiles(int number);
 
 // The three files SAVE writes, built in memory.
 struct ScenarioFiles {

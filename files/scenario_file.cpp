@@ -305,21 +305,19 @@ SavedBytes buildScenarioBytes()
     return {ScenarioFileBytes, size};
 }
 
-int SaveScenario(int number)
+bool SaveScenarioFiles(int number)
 {
-    char name[32];
-    scenarioFileName(name, sizeof name, number);
-    if (const char *reason = scenarioUnsavableReason()) {
-        setStatusText("Save of %s FAILED\n%s", name, reason);
-        return 1;
-    }
-    SavedBytes scenario = buildScenarioBytes();
-    if (!writeGameFile(name, scenario.data, scenario.size)) {
-        setStatusText("Save of %s FAILED", name);
-        return 1;
-    }
-    setStatusText("%s Saved", name);
-    return 0;
+    if (scenarioUnsavableReason())
+        return false;
+    char scenarioName[32], stmName[32], setName[32];
+    scenarioFileName(scenarioName, sizeof scenarioName, number);
+    mapFileName(stmName, sizeof stmName, number, "stm");
+    mapFileName(setName, sizeof setName, number, "set");
+    SavedBytes scenario = buildScenarioBytes(), stm = buildMapStmBytes(), set = buildMapSetBytes();
+    const GameFileBytes files[] = {{scenarioName, scenario.data, scenario.size},
+                                   {stmName, stm.data, stm.size},
+                                   {setName, set.data, set.size}};
+    return writeGameFileGroup(files, 3);
 }
 
 // ---- a scenario as SAVE writes it ------------------------------------------
