@@ -117,8 +117,8 @@ bool isEquipment(int index) { return index >= 1 && index < equipmentCount && ind
 // Transports: 0 is none.
 bool isTransportOrNone(int index) { return index == 0 || isEquipment(index); }
 
-// The scenario reader puts a unit on the air layer for any nonzero layer byte.
-int readerLayer(const UnitSlot &slot) { return equipmentAt(slot.equipment).layer != 0 ? LayerAir : LayerGround; }
+// The layer the scenario reader puts a unit on.
+int readerLayer(const UnitSlot &slot) { return equipmentLayer(slot.equipment); }
 
 const char *quoted(const char *name, char *out, size_t size) { return QuotedName(name, out, size); }
 
@@ -198,9 +198,8 @@ void checkTransports(Report &report, int i)
     }
 }
 
-// The reader and the unit tools agree on layer bytes 0 (ground) and 1 (air)
-// only; a unit of any other is on the air layer, where the tools will not
-// let it be placed again.
+// Layer bytes other than 0 (ground) and 1 (air) put a unit on the air
+// layer too, but are no value the equipment file is meant to hold.
 void checkLayer(Report &report, int i)
 {
     const UnitSlot &slot = unitAt(i);

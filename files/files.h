@@ -153,6 +153,11 @@ void parseEquipmentRecord(const uint8_t *bytes, EquipmentRecord &record);
 // Record e, or an all-zero record (empty name) for an index outside the table.
 const EquipmentRecord &equipmentAt(int index);
 const char *equipmentName(int index);
+// The layer a unit of that equipment stands on: LayerAir for any nonzero
+// layer byte, else LayerGround (also outside the table). The scenario
+// reader, placing, the selection's copy and thessedit-check all go by it,
+// so a unit stands after a save and a load where it stood before.
+int equipmentLayer(int index);
 // Whether the record is available at a scenario date (month 1 to 12, year in
 // two digits): from its first month up to its end year's bound.
 bool availableAt(const EquipmentRecord &record, int month, int year);
@@ -282,11 +287,14 @@ enum {
 
 // Reads "Game%03d.scn" for ScenarioNumber.
 int LoadScenario();
-// Puts every unit of the table on its hex, on the air layer for any nonzero
-// layer byte of its equipment, as the reader does (a later unit of a hex and
-// layer hides an earlier one); returns the first unit off the map, where it
-// stops, or -1.
+// Puts every unit of the table on the hex its slot names, on its
+// equipmentLayer, as the reader does (a later unit of a hex and layer hides
+// an earlier one); returns the first unit off the map, where it stops, or
+// -1.
 int PlaceUnitsOnMap();
+// The same for one hex: its two references name the units standing on it,
+// after one of them left the table.
+void PlaceUnitsOnHex(int column, int row);
 // Bytes the last LoadScenario read (at most ScenarioImageSize).
 extern size_t scenarioFileSize;
 // "Game%03d.scn" for a number.

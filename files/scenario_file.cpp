@@ -63,19 +63,32 @@ static void readUnits(size_t offset, const int counts[3])
         }
 }
 
+static void referenceFromHex(const UnitSlot &slot, int index)
+{
+    HexCell &cell = cellAt(slot.x, slot.y);
+    (equipmentLayer(slot.equipment) == LayerAir ? cell.airUnit : cell.groundUnit) = int16_t(index);
+}
+
 int PlaceUnitsOnMap()
 {
     for (int i = 0; i < unitTable.unitCount; i++) {
         const UnitSlot &slot = unitAt(i);
         if (!isOnMap(slot.x, slot.y))
             return i;
-        HexCell &cell = cellAt(slot.x, slot.y);
-        if (equipmentAt(slot.equipment).layer != 0)
-            cell.airUnit = int16_t(i);
-        else
-            cell.groundUnit = int16_t(i);
+        referenceFromHex(slot, i);
     }
     return -1;
+}
+
+void PlaceUnitsOnHex(int column, int row)
+{
+    if (!isOnMap(column, row))
+        return;
+    cellAt(column, row).airUnit = cellAt(column, row).groundUnit = -1;
+    HexRange hex = {column, column, row, row};
+    for (int i = 0; i < usedUnitSlots(); i++)
+        if (unitStandsIn(unitAt(i), hex))
+            referenceFromHex(unitAt(i), i);
 }
 
 // Only the low bytes of the entries count; x above 70 is an empty entry.
