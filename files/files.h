@@ -300,7 +300,9 @@ extern size_t scenarioFileSize;
 // "Game%03d.scn" for a number.
 void scenarioFileName(char *out, size_t size, int number);
 // Why the format cannot hold the model's scenario (more than 255 units of a
-// category, more than 254 deployment hexes), or nullptr when it can.
+// category, more than 254 deployment hexes, a file past 4999 bytes: too many
+// units, or too many deployment hexes where the units alone would fit), or
+// nullptr when it can.
 const char *scenarioUnsavableReason();
 // What a save writes as the scenario file, built in its own buffer after it
 // has updated the live header (unit counts, victory list) from the model; no

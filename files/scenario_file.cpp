@@ -222,14 +222,13 @@ void WriteUnitRecord(uint8_t *out, const UnitSlot &slot)
     *out = slot.experience;
 }
 
-// The length of the file SAVE would write: the header, the deployment
-// count, hexes and closing entry, the resource block and a record for every
-// unit of the three categories.
-static int savedScenarioSize()
+// The length of the file SAVE would write with that many deployment hexes:
+// the header, the deployment count, hexes and closing entry, the resource
+// block and a record for every unit of the three categories.
+static int savedScenarioSize(int deploymentHexes)
 {
     int units = CountCoreUnits() + CountAuxUnits() + CountAlliedUnits();
-    return ScenarioHeaderSize + 2 + EntrySize * (countDeploymentHexes() + 1) + ResourceBlockSize +
-           UnitRecordSize * units;
+    return ScenarioHeaderSize + 2 + EntrySize * (deploymentHexes + 1) + ResourceBlockSize + UnitRecordSize * units;
 }
 
 const char *scenarioUnsavableReason()
@@ -243,10 +242,16 @@ const char *scenarioUnsavableReason()
     if (countDeploymentHexes() > MaxDeploymentHexes)
         return "more than 254 deployment hexes";
     // The reader (the game's and the editor's) takes no file this long: a
-    // save would replace a scenario that loads with one that does not.
-    if (savedScenarioSize() >= ScenarioImageSize)
+    // save would replace a scenario that loads with one that does not. Where
+    // the units alone would fit, the deployment hexes are what is too many.
+    if (savedScenarioSize(countDeploymentHexes()) < ScenarioImageSize)
+        return nullptr;
+    if (savedScenarioSize(0) >= ScenarioImageSize)
         return "too many units: the file\nwould pass 4999 bytes";
-    return nullptr;
+    static char reason[96];
+    snprintf(reason, sizeof reason, "too many deployment\nhexes for %d units:\nthe file would pass\n4999 bytes",
+             CountCoreUnits() + CountAuxUnits() + CountAlliedUnits());
+    return reason;
 }
 
 // The parts of the header that follow from the map and the units: the unit

@@ -315,6 +315,13 @@ TEST_F(ScenarioFile, SizeLimits)
     EXPECT_STREQ(scenarioUnsavableReason(), "too many units: the file\nwould pass 4999 bytes");
     EXPECT_TRUE(readBytes("Game000.scn").empty());
     unitTable.unitCount = 347;
+    // The units fit; a deployment hex takes the file past 4999 bytes, and
+    // it is what the refusal names.
+    cellAt(0, 1).isDeployment = 1;
+    EXPECT_FALSE(SaveScenarioFiles(0));
+    EXPECT_STREQ(scenarioUnsavableReason(),
+                 "too many deployment\nhexes for 347 units:\nthe file would pass\n4999 bytes");
+    cellAt(0, 1).isDeployment = 0;
     ASSERT_TRUE(SaveScenarioFiles(0));
     EXPECT_EQ(readBytes("Game000.scn").size(), 139u + 14 * 347);
     ScenarioNumber = 0;
