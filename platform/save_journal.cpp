@@ -233,9 +233,14 @@ bool writeSaveJournal(HeldFile &journal, const PreparedSave *saves, const GameFi
         return false;
     }
     // The new files and the journal are on disk before the first rename.
-    for (int i = 0; i < count; i++)
-        syncFolder(saves[i].target.folder);
     syncFolder(SaveFolderHere);
+    for (int i = 0; i < count; i++) {
+        bool synced = strcmp(saves[i].target.folder, SaveFolderHere) == 0;
+        for (int j = 0; j < i && !synced; j++)
+            synced = strcmp(saves[i].target.folder, saves[j].target.folder) == 0;
+        if (!synced)
+            syncFolder(saves[i].target.folder);
+    }
     return true;
 }
 
