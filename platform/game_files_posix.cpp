@@ -158,6 +158,22 @@ static bool splitPath(SaveTarget &target)
     return true;
 }
 
+// The path of a file that does not exist yet, as realpath will name it once
+// it does (a save's journal names the same file before and after).
+static bool namedAsWhenItExists(const char *path, SaveTarget &target)
+{
+    const char *slash = strrchr(path, '/');
+    char folder[PATH_MAX], real[PATH_MAX];
+    snprintf(folder, sizeof folder, "%.*s", slash ? (slash == path ? 1 : int(slash - path)) : 1, slash ? path : ".");
+    if (!realpath(folder, real))
+        return failWithErrno();
+    int length = snprintf(target.path, sizeof target.path, "%s/%s", strcmp(real, "/") == 0 ? "" : real,
+                          slash ? slash + 1 : path);
+    if (length < 0 || size_t(length) >= sizeof target.path)
+        return failBecause("name too long");
+    return splitPath(target);
+}
+
 // A symbolic link that names no file yet: the file is made where it points,
 // as a shell's redirection makes it.
 static bool linkToNothing(const char *path, SaveTarget &target)
@@ -183,8 +199,7 @@ static bool linkToNothing(const char *path, SaveTarget &target)
             if (errno != ENOENT)
                 return failWithErrno();
             target.exists = false;
-            memcpy(target.path, current, sizeof target.path);
-            return splitPath(target);
+            return namedAsWhenItExists(current, target);
         }
         if (!S_ISLNK(link.st_mode))
             return failBecause("names a file that changed meanwhile");

@@ -138,12 +138,56 @@ std::string namesOf(const std::vector<JournalEntry> &entries)
     return names;
 }
 
+// The file's own name, after its last separator.
+const char *ownName(const char *path)
+{
+    const char *name = path;
+    for (const char *p = path; *p; p++)
+        if (*p == '/' || *p == FolderSeparator)
+            name = p + 1;
+    return name;
+}
+
+// The folder part of a path, "./" for the current folder being "".
+std::string folderPartOf(const std::string &path)
+{
+    std::string folder = path.substr(0, size_t(ownName(path.c_str()) - path.c_str()));
+    return folder == "./" || folder == ".\\" ? "" : folder;
+}
+
+// An entry a save in this folder writes: its game file's plain name, the
+// file that name is saved to now, and a temporary file beside that file,
+// named after it. A journal that names anything else (one brought from
+// elsewhere, or made to do harm) is not acted on: no file it names is moved
+// or removed.
+bool entryOfThisFolder(const JournalEntry &entry)
+{
+    SaveTarget target;
+    if (!findSaveTarget(entry.name.c_str(), target) || entry.target != target.path)
+        return false;
+    const std::string temporary = ownName(entry.temporary.c_str());
+    const std::string prefix = std::string(".") + target.base + ".";
+    size_t suffix = strlen(TemporarySuffix);
+    return folderPartOf(entry.temporary) == folderPartOf(entry.target) &&
+           temporary.size() > prefix.size() + suffix && temporary.compare(0, prefix.size(), prefix) == 0 &&
+           temporary.compare(temporary.size() - suffix, suffix, TemporarySuffix) == 0;
+}
+
 // A journal no program holds: its writer ended before it removed it.
 void finishJournal(HeldFile &journal, void (*tell)(const char *line))
 {
     std::vector<uint8_t> bytes;
     std::vector<JournalEntry> entries;
     bool whole = readOldBytes(journal.path, bytes) && readJournal(bytes, entries);
+    for (const JournalEntry &entry : entries) {
+        if (entryOfThisFolder(entry))
+            continue;
+        removeHeldFile(journal);
+        if (tell)
+            tell("A save's journal left in this folder names files that are not its game files: it was "
+                 "removed unused.");
+        return;
+    }
     // Every new file is either still beside its target or in its place
     // already: the renames that were left are done. Otherwise (a journal cut
     // short: no rename had begun) the group is undone.
@@ -168,16 +212,6 @@ void finishJournal(HeldFile &journal, void (*tell)(const char *line))
         line = "A save that was cut off has been undone: the files it was writing are as they were.";
     if (tell)
         tell(line.c_str());
-}
-
-// The file's own name, after its last separator.
-const char *ownName(const char *path)
-{
-    const char *name = path;
-    for (const char *p = path; *p; p++)
-        if (*p == '/' || *p == FolderSeparator)
-            name = p + 1;
-    return name;
 }
 
 enum { MaxLeftFiles = 64 };

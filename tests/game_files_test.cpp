@@ -351,6 +351,67 @@ TEST_F(GameFiles, AKillAtAnyStepOfAGroupWriteLeavesTheOldFilesOrTheNew)
     EXPECT_EQ(kills, 8);
 }
 
+// Killed after the renames of a file through a link that named no file
+// before: the journal still names the file the link now names, and the
+// group is completed through it.
+TEST_F(GameFiles, AKilledGroupIsCompletedThroughALinkItsSaveMade)
+{
+    GroupOfThree group;
+    group.writeOld();
+    ASSERT_EQ(mkdir("store", 0755), 0);
+    remove("Map04.stm");
+    ASSERT_EQ(symlink("store/new.stm", "Map04.stm"), 0);
+    stepToStopAt = 7;  // Game004.scn and Map04.stm in place, Map04.set not yet
+    int status = writeInChild(group, killAtStep);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(readBytes("store/new.stm"), group.newBytes[1]);
+    finishInterruptedSaves(nullptr);
+    EXPECT_TRUE(isLink("Map04.stm"));
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(readBytes(group.names[i]), group.newBytes[i]) << group.names[i];
+    EXPECT_EQ(sortedEntries(), std::vector<std::string>({"Game004.scn", "Map04.set", "Map04.stm", "store"}));
+}
+
+// A journal that names files other than the folder's game files and their
+// temporary files (brought from elsewhere, or made to do harm) moves and
+// removes nothing.
+TEST_F(GameFiles, AJournalNamingOtherFilesIsNotActedOn)
+{
+    GroupOfThree group;
+    group.writeOld();
+    stepToStopAt = 5;
+    ASSERT_TRUE(WIFSIGNALED(writeInChild(group, killAtStep)));
+    std::string journal;
+    for (const std::string &name : sortedEntries())
+        if (name.find(".thessedit-journal") != std::string::npos)
+            journal = name;
+    ASSERT_FALSE(journal.empty());
+    // The first temporary file renamed to notes.txt, and named so in the
+    // journal (its checksum still right).
+    std::vector<uint8_t> bytes = readBytes(journal);
+    std::string text(bytes.begin(), bytes.end());
+    size_t at = text.find("./.Game004.scn.");
+    ASSERT_NE(at, std::string::npos);
+    std::string temporary = text.substr(at, text.find('\0', at) - at);
+    ASSERT_EQ(rename(temporary.c_str(), "notes.txt"), 0);
+    text.replace(at, temporary.size(), "notes.txt");
+    text.erase(text.rfind("end "));
+    uint64_t sum = 0xcbf29ce484222325ull;
+    for (unsigned char c : text)
+        sum = (sum ^ c) * 0x100000001b3ull;
+    char end[40];
+    snprintf(end, sizeof end, "end %016llx\n", static_cast<unsigned long long>(sum));
+    text += end;
+    writeBytes(journal, std::vector<uint8_t>(text.begin(), text.end()));
+    told.clear();
+    finishInterruptedSaves(keepTold);
+    EXPECT_EQ(readBytes("notes.txt"), group.newBytes[0]) << "neither moved nor removed";
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(readBytes(group.names[i]), group.oldBytes[i]) << group.names[i];
+    EXPECT_EQ(sortedEntries(), std::vector<std::string>({"Game004.scn", "Map04.set", "Map04.stm", "notes.txt"}));
+    EXPECT_EQ(told.size(), 1u);
+}
+
 // A journal cut short (the machine stopped while it was written) undoes the
 // group: no rename can have begun.
 TEST_F(GameFiles, AJournalCutShortUndoesTheGroup)

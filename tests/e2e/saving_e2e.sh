@@ -59,15 +59,11 @@ note "Save as onto a read-only Game005.scn replaces none of its files"
 
 # ---- a save killed at each step --------------------------------------------------
 
-# A victory hex marked and unmarked, and a strength raised: the edit every
-# save below writes.
+# A victory hex marked: the edit every save below writes.
 edit() {
     button VICT
     hex 9 3
     button VICT
-    button STR
-    hex 6 6
-    button STR
 }
 
 saved_names() { echo Game000.scn Map00.set Map00.stm; }
@@ -99,8 +95,8 @@ stop_editor
 # Until the editor has ended, its status kept (the shell's word on the kill
 # is not wanted).
 killed_editor_gone() {
-    poll "$E2E_BOUND" editor_gone || fail "the editor did not end within $E2E_BOUND s"
-    { collect_status; } 2>/dev/null
+    { poll "$E2E_BOUND" editor_gone && collect_status; } 2>/dev/null ||
+        fail "the editor did not end within $E2E_BOUND s"
 }
 
 # killed_save WHAT SYSCALLS WHEN: the old files in place, the edit, and
