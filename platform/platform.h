@@ -1,6 +1,8 @@
 // Small layers of our own between the editor and the operating system and
 // library: game files opened by name without regard to letter case, saves
-// that replace a file only once the new one is wholly written, and a dialog
+// that replace a file only once the new one is wholly written (a group of
+// files all or none, what a killed save left finished at the next start),
+// and a dialog
 // loop that sleeps while nothing happens and shows every change at once,
 // the screen shown enlarged by a whole factor on large displays, the user's
 // state folder, files written in the background, and the console of
