@@ -155,14 +155,10 @@ static bool commitWithJournal(PreparedSave *saves, std::vector<uint8_t> *old, co
 {
     HeldFile journal;
     stepReached();
-    if (!writeSaveJournal(journal, saves, files, count)) {
-        failWithSystemError();
-        char reason[sizeof failureReason + 32];
-        snprintf(reason, sizeof reason, "the save's journal: %s", failureReason);
-        for (int i = 0; i < count; i++)
-            discardSave(saves[i]);
-        return failGroup("", reason, true);
-    }
+    // A folder that takes no journal (no new file, though the folders its
+    // links lead to do) saves as one whose files are rewritten in place.
+    if (!writeSaveJournal(journal, saves, files, count))
+        return commitInTurn(saves, old, files, count);
     for (int i = 0; i < count; i++) {
         stepReached();
         if (!commitSave(saves[i])) {

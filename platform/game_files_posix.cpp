@@ -25,7 +25,6 @@ static_assert(SystemPathSize == PATH_MAX, "a save's paths are as long as the sys
 
 // The system's reason for the failure that set errno.
 static bool failWithErrno() { return failBecause(strerror(errno)); }
-bool failWithSystemError() { return failWithErrno(); }
 
 static bool isRegularFile(const char *path)
 {

@@ -45,8 +45,6 @@ static bool failWithLastError()
     return failBecause(words[0] ? words : "the system refused");
 }
 
-bool failWithSystemError() { return failWithLastError(); }
-
 // A game file's name is a plain name in the current folder.
 static bool plainName(const char *name) { return name && *name && !strpbrk(name, "/\\:*?\"<>|"); }
 

@@ -73,9 +73,9 @@ bool writeOutputFile(const char *path, const uint8_t *data, size_t size);
 // place, and the journal is removed. When one cannot be put in place, those
 // already replaced get their old bytes back and files that were new are
 // removed. A kill at any moment leaves the old files or, once the journal
-// is whole, what finishInterruptedSaves completes. (Where a folder takes no
-// new file and files are rewritten in place, there is no journal: a kill
-// there may leave some files rewritten.)
+// is whole, what finishInterruptedSaves completes. (Where the current
+// folder takes no new file, files are rewritten in place or through links,
+// in turn, with no journal: a kill there may leave some files replaced.)
 struct GameFileBytes {
     const char *name;
     const uint8_t *data;
@@ -88,10 +88,9 @@ bool writeGameFileGroup(const GameFileBytes *files, int count);
 const char *fileFailureReason();
 
 // What the last failed group write failed on: the file's name as given (""
-// when the group failed as a whole, as when its journal could not be
-// written), the reason alone, and whether every old file is as it was
-// (false only when a file already replaced could not be given its old bytes
-// back).
+// when the group failed as a whole), the reason alone, and whether every old
+// file is as it was (false only when a file already replaced could not be
+// given its old bytes back).
 struct GroupFailure {
     char file[64];
     char reason[160];

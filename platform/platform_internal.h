@@ -63,9 +63,6 @@ struct PreparedSave {
 
 // Keeps reason as fileFailureReason's text; returns false.
 bool failBecause(const char *reason);
-// The same with the system's words for its last failed call (errno,
-// GetLastError).
-bool failWithSystemError();
 // Whether this write is one a test asked to fail (failNextGameFileWrites);
 // the caller then writes half of its bytes and fails.
 bool writeFailsOnRequest();

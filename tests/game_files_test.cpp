@@ -214,6 +214,37 @@ TEST_F(GameFiles, ALockedFolderSavesItsWritableFilesInPlace)
     EXPECT_EQ(sortedEntries("locked"), std::vector<std::string>({"Game000.scn"}));
 }
 
+// A game folder that takes no new file, with links into one that does: the
+// group is saved through the links all the same, with no journal.
+std::string groupThroughLinksOfALockedFolder()
+{
+    const std::vector<uint8_t> a = {1, 2}, b = {3};
+    const GameFileBytes group[] = {{"Game000.scn", a.data(), a.size()}, {"Map00.set", b.data(), b.size()}};
+    if (chdir("game") != 0)
+        return "folder not reachable";
+    if (!writeGameFileGroup(group, 2))
+        return std::string("the group was not saved: ") + fileFailureReason();
+    if (readBytes("../store/a.scn") != a || readBytes("../store/b.set") != b || !isLink("Game000.scn"))
+        return "the links' files do not hold the group";
+    return "";
+}
+
+TEST_F(GameFiles, AGroupIsSavedThroughLinksOfAFolderThatTakesNoFile)
+{
+    ASSERT_EQ(mkdir("game", 0755), 0);
+    ASSERT_EQ(mkdir("store", 0777), 0);
+    chmod("store", 0777);
+    writeBytes("store/a.scn", {9});
+    chmod("store/a.scn", 0666);
+    ASSERT_EQ(symlink("../store/a.scn", "game/Game000.scn"), 0);
+    ASSERT_EQ(symlink("../store/b.set", "game/Map00.set"), 0);
+    chmod("game", 0555);
+    chmod(".", 0755);
+    EXPECT_EQ(runAsNobody(groupThroughLinksOfALockedFolder), "");
+    EXPECT_EQ(sortedEntries("game"), std::vector<std::string>({"Game000.scn", "Map00.set"}));
+    EXPECT_EQ(sortedEntries("store"), std::vector<std::string>({"a.scn", "b.set"}));
+}
+
 // A group of files is replaced all or none: a write that fails on the third
 // file leaves the first two as they were, makes no new file and leaves no
 // temporary file; a file without write permission stops the group before
