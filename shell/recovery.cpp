@@ -235,6 +235,7 @@ void FindRecoveryCopies()
         return;
     }
     thisProcessMark(ownMark, sizeof ownMark);
+    removeStrayTemporaries(copyFolder);  // what writes of killed editors left
     failuresBefore = failedBackgroundWrites();
     failureReported = false;
     static FileName names[MaxCopiesLooked];
