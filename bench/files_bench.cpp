@@ -74,8 +74,8 @@ void BM_LoadAllReference(benchmark::State &state)
 }
 BENCHMARK(BM_LoadAllReference)->Unit(benchmark::kMillisecond);
 
-// SAVE: the scenario and both map files of number 0, each written whole,
-// synced and renamed over the last one.
+// SAVE: the scenario and both map files of number 0, each written whole
+// and synced, the journal, the renames over the last ones.
 void BM_SaveAll(benchmark::State &state)
 {
     bench::loadLargestData();
@@ -84,7 +84,7 @@ void BM_SaveAll(benchmark::State &state)
     if (loadMap(1) != 0 || LoadScenario() != 0)
         state.SkipWithError(ReaderMessage);
     for (auto _ : state) {
-        if ((SaveScenario(0) | saveMapStm(0) | saveMapSet(0)) != 0)
+        if (!SaveScenarioFiles(0))
             state.SkipWithError("a save failed");
     }
 }

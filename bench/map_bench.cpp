@@ -387,8 +387,7 @@ void useFolderOfMaps()
                     cell.tileIndex = int16_t((loaded.cells[column][row].tileIndex + 13 * number) % MaxTiles);
                     cell.terrainType = int16_t((loaded.cells[column][row].terrainType + number) % 12);
                 }
-            saveMapSet(number);
-            saveMapStm(number);
+            SaveScenarioFiles(number);
         }
         made = true;
     } else if (chdir("maps") != 0) {

@@ -75,15 +75,7 @@ bool readText(const char *path, std::vector<char> &bytes)
 bool writeScenarioFiles(int number)
 {
     ScenarioNumber = number;  // the .set header carries its digits
-    char scenarioName[32], stmName[32], setName[32];
-    scenarioFileName(scenarioName, sizeof scenarioName, number);
-    mapFileName(stmName, sizeof stmName, number, "stm");
-    mapFileName(setName, sizeof setName, number, "set");
-    SavedBytes scenario = buildScenarioBytes(), stm = buildMapStmBytes(), set = buildMapSetBytes();
-    const GameFileBytes files[] = {{scenarioName, scenario.data, scenario.size},
-                                   {stmName, stm.data, stm.size},
-                                   {setName, set.data, set.size}};
-    if (writeGameFileGroup(files, 3))
+    if (SaveScenarioFiles(number))
         return true;
     ToolMessage("could not write scenario %d (nothing was replaced): %s", number, fileFailureReason());
     return false;

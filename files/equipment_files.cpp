@@ -116,6 +116,8 @@ const EquipmentRecord &equipmentAt(int index)
 
 const char *equipmentName(int index) { return equipmentAt(index).name; }
 
+int equipmentLayer(int index) { return equipmentAt(index).layer != 0 ? LayerAir : LayerGround; }
+
 bool availableAt(const EquipmentRecord &record, int month, int year)
 {
     // Months counted from year 0, so that dates compare as plain numbers.

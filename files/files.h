@@ -153,6 +153,11 @@ void parseEquipmentRecord(const uint8_t *bytes, EquipmentRecord &record);
 // Record e, or an all-zero record (empty name) for an index outside the table.
 const EquipmentRecord &equipmentAt(int index);
 const char *equipmentName(int index);
+// The layer a unit of that equipment stands on: LayerAir for any nonzero
+// layer byte, else LayerGround (also outside the table). The scenario
+// reader, placing, the selection's copy and thessedit-check all go by it,
+// so a unit stands after a save and a load where it stood before.
+int equipmentLayer(int index);
 // Whether the record is available at a scenario date (month 1 to 12, year in
 // two digits): from its first month up to its end year's bound.
 bool availableAt(const EquipmentRecord &record, int month, int year);
@@ -177,17 +182,12 @@ extern uint8_t SetHeaderTemplate[SetHeaderSize];
 enum { MapTooLarge = 121 };
 int loadMap(int number);
 
-// Write "Map%02d.set" / "Map%02d.stm" from the grid: 0, or 1 when the file
-// could not be written (the old file is then unchanged).
-int saveMapSet(int number);
-int saveMapStm(int number);
-
 // "Map%02d.set" / "Map%02d.stm" for a number and extension ("set", "stm").
 void mapFileName(char *out, size_t size, int number, const char *extension);
 
 // The bytes a save writes, built from the grid in the writers' own buffers
-// (valid until the next build): the .set file with the template patched as
-// saveMapSet patches it, and the .stm file.
+// (valid until the next build): the .set file with the template patched for
+// ScenarioNumber (the patches stay in it), and the .stm file.
 struct SavedBytes {
     const uint8_t *data;
     size_t size;
@@ -294,24 +294,27 @@ enum {
 
 // Reads "Game%03d.scn" for ScenarioNumber.
 int LoadScenario();
-// Puts every unit of the table on its hex, on the air layer for any nonzero
-// layer byte of its equipment, as the reader does (a later unit of a hex and
-// layer hides an earlier one); returns the first unit off the map, where it
-// stops, or -1.
+// Puts every unit of the table on the hex its slot names, on its
+// equipmentLayer, as the reader does (a later unit of a hex and layer hides
+// an earlier one); returns the first unit off the map, where it stops, or
+// -1.
 int PlaceUnitsOnMap();
+// The same for one hex: its two references name the units standing on it,
+// after one of them left the table.
+void PlaceUnitsOnHex(int column, int row);
 // Bytes the last LoadScenario read (at most ScenarioImageSize).
 extern size_t scenarioFileSize;
 // "Game%03d.scn" for a number.
 void scenarioFileName(char *out, size_t size, int number);
 // Why the format cannot hold the model's scenario (more than 255 units of a
-// category, more than 254 deployment hexes), or nullptr when it can.
+// category, more than 254 deployment hexes, a file past 4999 bytes: too many
+// units, or too many deployment hexes where the units alone would fit), or
+// nullptr when it can.
 const char *scenarioUnsavableReason();
-// What SaveScenario writes, built in its own buffer after it has updated
-// the live header (unit counts, victory list) from the model; no bytes at
-// all when scenarioUnsavableReason() names a reason.
+// What a save writes as the scenario file, built in its own buffer after it
+// has updated the live header (unit counts, victory list) from the model; no
+// bytes at all when scenarioUnsavableReason() names a reason.
 SavedBytes buildScenarioBytes();
-// Writes "Game%03d.scn"; 0, or 1 with "Save of %s FAILED" in StatusText.
-int SaveScenario(int number);
 void RebuildVictoryHexList();
 // The bytes of buildScenarioBytes put into bytes (ScenarioFileCapacity of
 // room), the live header left as it is; returns their length, 0 when
@@ -327,6 +330,14 @@ struct ScenarioLayout {
 ScenarioLayout LayoutOfScenarioFile(const uint8_t *bytes, size_t size);
 // Writes the 14-byte record of a slot at out.
 void WriteUnitRecord(uint8_t *out, const UnitSlot &slot);
+
+// ---- a scenario as SAVE writes it ------------------------------------------
+
+// The one way the editor and thessedit-build save: scenario number's
+// "Game%03d.scn", "Map%02d.stm" and "Map%02d.set" built as above, all three
+// replaced or none (writeGameFileGroup, whose lastGroupFailure() then says
+// why). Nothing is written when scenarioUnsavableReason() names a reason.
+bool SaveScenarioFiles(int number);
 
 // ---- the whole scenario, beyond what the format holds -------------------------
 
@@ -411,11 +422,8 @@ enum {
     // No finding's line is longer.
     FindingMessageSize = 320,
 };
-// The layer the scenario reader puts a unit on: air for any layer byte of
-// its equipment but 0.
-int ReaderLayerOf(const UnitSlot &slot);
 // The layer a used unit stands on: the one whose reference on its hex names
-// it, else (a unit another one hides) the reader's.
+// it, else (a unit another one hides) its equipment's (equipmentLayer).
 int UnitLayer(int slot);
 
 // ---- the recovery copy -------------------------------------------------------

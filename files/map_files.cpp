@@ -260,19 +260,3 @@ SavedBytes buildMapSetBytes()
 }
 
 SavedBytes buildMapStmBytes() { return {StmFileBytes, putMapStmBytes(StmFileBytes)}; }
-
-int saveMapSet(int number)
-{
-    char name[32];
-    mapFileName(name, sizeof name, number, "set");
-    SavedBytes set = buildMapSetBytes();
-    return writeGameFile(name, set.data, set.size) ? 0 : 1;
-}
-
-int saveMapStm(int number)
-{
-    char name[32];
-    mapFileName(name, sizeof name, number, "stm");
-    SavedBytes stm = buildMapStmBytes();
-    return writeGameFile(name, stm.data, stm.size) ? 0 : 1;
-}

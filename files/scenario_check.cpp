@@ -165,9 +165,8 @@ void checkTransports(Report &report, int i)
     }
 }
 
-// The reader and the unit tools agree on layer bytes 0 (ground) and 1 (air)
-// only; a unit of any other is on the air layer, where the tools will not
-// let it be placed again.
+// Layer bytes other than 0 (ground) and 1 (air) put a unit on the air
+// layer too, but are no value the equipment file is meant to hold.
 void checkLayer(Report &report, int i)
 {
     const UnitSlot &slot = unitAt(i);
@@ -185,7 +184,7 @@ void checkHidden(Report &report, int i)
     if (!isOnMap(slot.x, slot.y))
         return;
     const HexCell &cell = cellAt(slot.x, slot.y);
-    int layer = ReaderLayerOf(slot);
+    int layer = equipmentLayer(slot.equipment);
     int shown = layer == LayerAir ? cell.airUnit : cell.groundUnit;
     if (shown != i)
         unitFinding(report, "hidden-unit", i, "a second %s unit on the hex, hidden by unit %d", LayerNames[layer],
@@ -438,8 +437,6 @@ void checkHexes(Report &report)
 
 }  // namespace
 
-int ReaderLayerOf(const UnitSlot &slot) { return equipmentAt(slot.equipment).layer != 0 ? LayerAir : LayerGround; }
-
 int UnitLayer(int slot)
 {
     const UnitSlot &unit = unitAt(slot);
@@ -450,7 +447,7 @@ int UnitLayer(int slot)
         if (cell.groundUnit == slot)
             return LayerGround;
     }
-    return ReaderLayerOf(unit);
+    return equipmentLayer(unit.equipment);
 }
 
 int FindScenarioProblems(const ReadScenarioFile *file, FindingSink sink, void *context)

@@ -64,19 +64,32 @@ static void readUnits(const uint8_t *records, const int32_t counts[3])
         }
 }
 
+static void referenceFromHex(const UnitSlot &slot, int index)
+{
+    HexCell &cell = cellAt(slot.x, slot.y);
+    (equipmentLayer(slot.equipment) == LayerAir ? cell.airUnit : cell.groundUnit) = int16_t(index);
+}
+
 int PlaceUnitsOnMap()
 {
     for (int i = 0; i < unitTable.unitCount; i++) {
         const UnitSlot &slot = unitAt(i);
         if (!isOnMap(slot.x, slot.y))
             return i;
-        HexCell &cell = cellAt(slot.x, slot.y);
-        if (equipmentAt(slot.equipment).layer != 0)
-            cell.airUnit = int16_t(i);
-        else
-            cell.groundUnit = int16_t(i);
+        referenceFromHex(slot, i);
     }
     return -1;
+}
+
+void PlaceUnitsOnHex(int column, int row)
+{
+    if (!isOnMap(column, row))
+        return;
+    cellAt(column, row).airUnit = cellAt(column, row).groundUnit = -1;
+    HexRange hex = {column, column, row, row};
+    for (int i = 0; i < usedUnitSlots(); i++)
+        if (unitStandsIn(unitAt(i), hex))
+            referenceFromHex(unitAt(i), i);
 }
 
 // Only the low bytes of the entries count; x above 70 is an empty entry.
@@ -224,14 +237,13 @@ void WriteUnitRecord(uint8_t *out, const UnitSlot &slot)
     *out = slot.experience;
 }
 
-// The length of the file SAVE would write: the header, the deployment
-// count, hexes and closing entry, the resource block and a record for every
-// unit of the three categories.
-static int savedScenarioSize()
+// The length of the file SAVE would write with that many deployment hexes:
+// the header, the deployment count, hexes and closing entry, the resource
+// block and a record for every unit of the three categories.
+static int savedScenarioSize(int deploymentHexes)
 {
     int units = CountCoreUnits() + CountAuxUnits() + CountAlliedUnits();
-    return ScenarioHeaderSize + 2 + EntrySize * (countDeploymentHexes() + 1) + ResourceBlockSize +
-           UnitRecordSize * units;
+    return ScenarioHeaderSize + 2 + EntrySize * (deploymentHexes + 1) + ResourceBlockSize + UnitRecordSize * units;
 }
 
 const char *scenarioUnsavableReason()
@@ -245,10 +257,16 @@ const char *scenarioUnsavableReason()
     if (countDeploymentHexes() > MaxDeploymentHexes)
         return "more than 254 deployment hexes";
     // The reader (the game's and the editor's) takes no file this long: a
-    // save would replace a scenario that loads with one that does not.
-    if (savedScenarioSize() >= ScenarioImageSize)
+    // save would replace a scenario that loads with one that does not. Where
+    // the units alone would fit, the deployment hexes are what is too many.
+    if (savedScenarioSize(countDeploymentHexes()) < ScenarioImageSize)
+        return nullptr;
+    if (savedScenarioSize(0) >= ScenarioImageSize)
         return "too many units: the file\nwould pass 4999 bytes";
-    return nullptr;
+    static char reason[96];
+    snprintf(reason, sizeof reason, "too many deployment\nhexes for %d units:\nthe file would pass\n4999 bytes",
+             CountCoreUnits() + CountAuxUnits() + CountAlliedUnits());
+    return reason;
 }
 
 // The parts of the header that follow from the map and the units: the unit
@@ -327,21 +345,19 @@ SavedBytes buildScenarioBytes()
     return {ScenarioFileBytes, size};
 }
 
-int SaveScenario(int number)
+bool SaveScenarioFiles(int number)
 {
-    char name[32];
-    scenarioFileName(name, sizeof name, number);
-    if (const char *reason = scenarioUnsavableReason()) {
-        setStatusText("Save of %s FAILED\n%s", name, reason);
-        return 1;
-    }
-    SavedBytes scenario = buildScenarioBytes();
-    if (!writeGameFile(name, scenario.data, scenario.size)) {
-        setStatusText("Save of %s FAILED", name);
-        return 1;
-    }
-    setStatusText("%s Saved", name);
-    return 0;
+    if (scenarioUnsavableReason())
+        return false;
+    char scenarioName[32], stmName[32], setName[32];
+    scenarioFileName(scenarioName, sizeof scenarioName, number);
+    mapFileName(stmName, sizeof stmName, number, "stm");
+    mapFileName(setName, sizeof setName, number, "set");
+    SavedBytes scenario = buildScenarioBytes(), stm = buildMapStmBytes(), set = buildMapSetBytes();
+    const GameFileBytes files[] = {{scenarioName, scenario.data, scenario.size},
+                                   {stmName, stm.data, stm.size},
+                                   {setName, set.data, set.size}};
+    return writeGameFileGroup(files, 3);
 }
 
 // ---- the whole scenario ------------------------------------------------------

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     mapGrid.width = mapGrid.height = 0;
     if (loadMap(1) != 0)
         return 0;
-    if (saveMapSet(0) != 0 || saveMapStm(0) != 0) {
+    if (!SaveScenarioFiles(0)) {
         fprintf(stderr, "a map that loaded could not be saved\n");
         abort();
     }

@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     // The format's limits may refuse the save; a file of 5000 bytes or more
     // is refused by the reader: both are stated outcomes.
-    if (SaveScenario(0) != 0 || fileSize("Game000.scn") >= ScenarioImageSize)
+    if (!SaveScenarioFiles(0) || fileSize("Game000.scn") >= ScenarioImageSize)
         return 0;
     keepModel(saved);
     emptyMap(input.width, input.height);

@@ -2,6 +2,7 @@
 // the units and markers of the hexes that stay moved along.
 #include "model/model.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -36,12 +37,12 @@ int keptLines(int count, int newCount, int shift)
 // stay move with their hex. Returns how many were removed.
 int keepUnitsOfKeptHexes(const MapResize &change)
 {
+    // The hexes that stay, as they are numbered now.
+    const HexRange kept = {std::max(0, -change.left), std::min(mapColumns(), change.width - change.left) - 1,
+                           std::max(0, -change.top), std::min(mapRows(), change.height - change.top) - 1};
     static bool onRemovedHex[MaxUnits];
-    for (int i = 0; i < usedUnitSlots(); i++) {
-        const UnitSlot &slot = unitTable.slots[i];
-        onRemovedHex[i] = !isOnMap(slot.x, slot.y) ||
-                          !inside(slot.x + change.left, slot.y + change.top, change.width, change.height);
-    }
+    for (int i = 0; i < usedUnitSlots(); i++)
+        onRemovedHex[i] = !unitStandsIn(unitTable.slots[i], kept);
     int removed = RemoveUnitSlots(onRemovedHex);
     for (int i = 0; i < usedUnitSlots(); i++) {
         unitTable.slots[i].x = int16_t(unitTable.slots[i].x + change.left);

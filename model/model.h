@@ -204,6 +204,12 @@ int usedUnitSlots();
 // True when index names a used slot.
 bool isUsedUnit(int index);
 
+// The units standing on a hex are those whose slot names it (its x and y),
+// whatever the hex's references say: of two of one layer a hex shows the
+// later, and both are in the files a save writes. Selection, cut, delete,
+// paste, resize and the tools all go by this.
+inline bool unitStandsIn(const UnitSlot &slot, const HexRange &hexes) { return inRange(hexes, {slot.x, slot.y}); }
+
 // Slot access; outside 0 .. MaxUnits - 1 a zeroed scratch slot.
 UnitSlot &unitAt(int index);
 

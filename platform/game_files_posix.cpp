@@ -1,10 +1,11 @@
 // Finding the game's files by name without regard to letter case on Linux,
 // and the system's part of saving (game_files.cpp holds the rest): the
-// target of a save (beside the file a symbolic link names; never one that is
-// not a regular file), its bytes complete on disk in a temporary file, put in
-// place by a rename or, in a folder where no file may be made, by rewriting
-// the file in place with its old bytes kept to put back; and every failure's
-// reason in the system's words.
+// target of a save (beside the file a symbolic link names, also one that
+// names no file yet; never one that is not a regular file), its bytes
+// complete on disk in a temporary file this process holds locked until it is
+// in place, put in place by a rename or, in a folder where no file may be
+// made, by rewriting the file in place with its old bytes kept to put back;
+// and every failure's reason in the system's words.
 #include "platform/platform_internal.h"
 
 #include <cerrno>
@@ -14,20 +15,37 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
 
 static_assert(SystemPathSize == PATH_MAX, "a save's paths are as long as the system's");
 
 // The system's reason for the failure that set errno.
 static bool failWithErrno() { return failBecause(strerror(errno)); }
 
-bool findGameFile(const char *name, char *found, size_t foundSize)
+static bool isRegularFile(const char *path)
+{
+    struct stat info;
+    return stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// A symbolic link that names no file (yet).
+static bool isDanglingLink(const char *path)
+{
+    struct stat info;
+    return lstat(path, &info) == 0 && S_ISLNK(info.st_mode) && stat(path, &info) != 0 && errno == ENOENT;
+}
+
+// The entry of the current folder of that name that is what fits says,
+// matching without regard to letter case (an exact match wins).
+static bool findEntry(const char *name, bool (*fits)(const char *path), char *found, size_t foundSize)
 {
     if (!name || !*name || strchr(name, '/'))
         return false;
-    struct stat info;
-    if (stat(name, &info) == 0 && S_ISREG(info.st_mode)) {
+    if (fits(name)) {
         snprintf(found, foundSize, "%s", name);
         return true;
     }
@@ -36,9 +54,7 @@ bool findGameFile(const char *name, char *found, size_t foundSize)
         return false;
     bool matched = false;
     while (struct dirent *entry = readdir(dir)) {
-        if (strcasecmp(entry->d_name, name) != 0)
-            continue;
-        if (stat(entry->d_name, &info) != 0 || !S_ISREG(info.st_mode))
+        if (strcasecmp(entry->d_name, name) != 0 || !fits(entry->d_name))
             continue;
         snprintf(found, foundSize, "%s", entry->d_name);
         matched = true;
@@ -46,6 +62,11 @@ bool findGameFile(const char *name, char *found, size_t foundSize)
     }
     closedir(dir);
     return matched;
+}
+
+bool findGameFile(const char *name, char *found, size_t foundSize)
+{
+    return findEntry(name, isRegularFile, found, foundSize);
 }
 
 static bool writeAll(int fd, const uint8_t *data, size_t size)
@@ -87,9 +108,9 @@ static bool readAll(int fd, std::vector<uint8_t> &bytes)
     }
 }
 
-// Makes a rename in that folder durable; a folder that cannot be synced
-// does not undo a save that is already in place.
-static void syncFolder(const char *folder)
+// A folder that cannot be synced does not undo a save that is already in
+// place.
+void syncFolder(const char *folder)
 {
     int fd = open(folder, O_RDONLY | O_DIRECTORY);
     if (fd < 0)
@@ -136,6 +157,22 @@ static bool splitPath(SaveTarget &target)
     return true;
 }
 
+// The path of a file that does not exist yet, as realpath will name it once
+// it does (a save's journal names the same file before and after).
+static bool namedAsWhenItExists(const char *path, SaveTarget &target)
+{
+    const char *slash = strrchr(path, '/');
+    char folder[PATH_MAX], real[PATH_MAX];
+    snprintf(folder, sizeof folder, "%.*s", slash ? (slash == path ? 1 : int(slash - path)) : 1, slash ? path : ".");
+    if (!realpath(folder, real))
+        return failWithErrno();
+    int length = snprintf(target.path, sizeof target.path, "%s/%s", strcmp(real, "/") == 0 ? "" : real,
+                          slash ? slash + 1 : path);
+    if (length < 0 || size_t(length) >= sizeof target.path)
+        return failBecause("name too long");
+    return splitPath(target);
+}
+
 // A symbolic link that names no file yet: the file is made where it points,
 // as a shell's redirection makes it.
 static bool linkToNothing(const char *path, SaveTarget &target)
@@ -161,8 +198,7 @@ static bool linkToNothing(const char *path, SaveTarget &target)
             if (errno != ENOENT)
                 return failWithErrno();
             target.exists = false;
-            memcpy(target.path, current, sizeof target.path);
-            return splitPath(target);
+            return namedAsWhenItExists(current, target);
         }
         if (!S_ISLNK(link.st_mode))
             return failBecause("names a file that changed meanwhile");
@@ -207,7 +243,9 @@ bool findSaveTarget(const char *name, SaveTarget &target)
     if (!name || !*name || strchr(name, '/'))
         return failBecause("not a game file's name");
     char found[256];
-    if (findGameFile(name, found, sizeof found))
+    // A symbolic link that names no file yet stands for the file it names,
+    // as one that names a file does.
+    if (findGameFile(name, found, sizeof found) || findEntry(name, isDanglingLink, found, sizeof found))
         return targetAtPath(found, target);
     // Something of that name that is no regular file is in the way.
     struct stat info;
@@ -257,33 +295,26 @@ bool prepareSave(PreparedSave &save, const uint8_t *data, size_t size)
     save.data = data;
     save.size = size;
     save.inPlace = false;
-    int length = snprintf(save.temporary, sizeof save.temporary, "%s/.%s.XXXXXX", save.target.folder,
-                          save.target.base);
-    if (length < 0 || size_t(length) >= sizeof save.temporary)
-        return failBecause("name too long");
-    int fd = mkstemp(save.temporary);
-    if (fd < 0) {
+    if (!makeHeldFile(save.temporary, save.target.folder, save.target.base, TemporarySuffix)) {
         bool locked = errno == EACCES || errno == EPERM;
         save.inPlace = locked && save.target.exists;
         return save.inPlace || failWithErrno();
     }
-    bool ok = writeAllOrFailOnRequest(fd, data, size) && fsync(fd) == 0 && fchmod(fd, save.target.mode) == 0;
-    if (!ok)
-        failWithErrno();
-    if (close(fd) != 0 && ok)
-        ok = failWithErrno();
-    if (!ok)
-        unlink(save.temporary);
-    return ok;
+    int fd = int(save.temporary.handle);
+    if (writeHeldFile(save.temporary, data, size, true) && fchmod(fd, save.target.mode) == 0)
+        return true;
+    failWithErrno();
+    removeHeldFile(save.temporary);
+    return false;
 }
 
 bool commitSave(PreparedSave &save)
 {
     if (save.inPlace)
         return rewriteInPlace(save.target.path, save.data, save.size);
-    if (rename(save.temporary, save.target.path) != 0) {
+    if (!renameHeldFile(save.temporary, save.target.path, save.target.base)) {
         failWithErrno();
-        unlink(save.temporary);
+        removeHeldFile(save.temporary);
         return false;
     }
     syncFolder(save.target.folder);
@@ -306,28 +337,130 @@ bool writeFileReplacing(const char *path, const uint8_t *data, size_t size)
         return false;
     char folder[PATH_MAX];
     const char *slash = strrchr(path, '/');
+    const char *base = slash ? slash + 1 : path;
     if (!slash)
         snprintf(folder, sizeof folder, ".");
     else
         snprintf(folder, sizeof folder, "%.*s", slash == path ? 1 : int(slash - path), path);
-    char temporary[PATH_MAX + 16];
-    int length = snprintf(temporary, sizeof temporary, "%s.XXXXXX", path);
-    if (length < 0 || size_t(length) >= sizeof temporary)
+    // The file stays private, as a held file is made (and the process's
+    // umask, which a save on another thread may be reading, is not touched).
+    HeldFile temporary;
+    if (!makeHeldFile(temporary, folder, base, TemporarySuffix))
         return false;
-    int fd = mkstemp(temporary);
-    if (fd < 0)
-        return false;
-    // The file stays private, as mkstemp makes it (and the process's umask,
-    // which a save on another thread may be reading, is not touched).
-    bool ok = writeAll(fd, data, size) && fsync(fd) == 0;
-    if (close(fd) != 0)
-        ok = false;
-    if (ok)
-        ok = rename(temporary, path) == 0;
-    if (!ok) {
-        unlink(temporary);
+    if (!writeHeldFile(temporary, data, size, false) || !renameHeldFile(temporary, path, base)) {
+        removeHeldFile(temporary);
         return false;
     }
     syncFolder(folder);
     return true;
 }
+
+// ---- held files -----------------------------------------------------------
+//
+// A held file carries a lock (flock) from its making to its closing: the
+// lock goes with the process, however it ends. A program that finds such a
+// file takes it for a left one only when it gets the lock itself and the
+// name still names the file it locked, so a file made meanwhile, or one
+// another program has just removed, is never taken for one.
+
+static bool namesThisFile(int fd, const char *path)
+{
+    struct stat held, named;
+    return fstat(fd, &held) == 0 && lstat(path, &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+static bool lockFile(int fd, int how)
+{
+    int result;
+    do
+        result = flock(fd, how);
+    while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+static std::atomic<unsigned> heldFilesMade{0};
+
+bool makeHeldFile(HeldFile &file, const char *folder, const char *base, const char *suffix)
+{
+    file.handle = -1;
+    for (int attempt = 0; attempt < 100; attempt++) {
+        int length = snprintf(file.path, sizeof file.path, "%s/.%s.%ld-%u%s", folder, base, long(getpid()),
+                              heldFilesMade++, suffix);
+        if (length < 0 || size_t(length) >= sizeof file.path) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
+        int fd = open(file.path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            return false;
+        if (lockFile(fd, LOCK_EX) && namesThisFile(fd, file.path)) {
+            file.handle = fd;
+            return true;
+        }
+        close(fd);  // taken for a left one and removed meanwhile: another name
+    }
+    errno = EEXIST;
+    return false;
+}
+
+bool writeHeldFile(HeldFile &file, const uint8_t *data, size_t size, bool mayFailOnRequest)
+{
+    int fd = int(file.handle);
+    bool written = mayFailOnRequest ? writeAllOrFailOnRequest(fd, data, size) : writeAll(fd, data, size);
+    return written && fsync(fd) == 0;
+}
+
+bool renameHeldFile(HeldFile &file, const char *targetPath, const char *)
+{
+    if (rename(file.path, targetPath) != 0)
+        return false;
+    closeHeldFile(file);
+    return true;
+}
+
+void removeHeldFile(HeldFile &file)
+{
+    if (file.handle < 0)
+        return;
+    int saved = errno;
+    unlink(file.path);
+    closeHeldFile(file);
+    errno = saved;
+}
+
+void closeHeldFile(HeldFile &file)
+{
+    if (file.handle >= 0)
+        close(int(file.handle));
+    file.handle = -1;
+}
+
+bool holdLeftFile(HeldFile &file, const char *path)
+{
+    file.handle = -1;
+    if (snprintf(file.path, sizeof file.path, "%s", path) >= int(sizeof file.path))
+        return false;
+    int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && lockFile(fd, LOCK_EX | LOCK_NB) &&
+        namesThisFile(fd, path)) {
+        file.handle = fd;
+        return true;
+    }
+    close(fd);
+    return false;
+}
+
+void removeUnheldFile(const char *path)
+{
+    HeldFile file;
+    if (holdLeftFile(file, path))
+        removeHeldFile(file);
+}
+
+bool replaceFile(const char *from, const char *to) { return rename(from, to) == 0; }

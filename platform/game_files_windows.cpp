@@ -2,14 +2,17 @@
 // names without regard to letter case, and the system's part of saving
 // (game_files.cpp holds the rest): the target of a save (never one that is
 // not a regular file), its bytes complete on disk in a temporary file beside
-// the old one, which replaces it only once it is wholly written and flushed
-// (MoveFileEx), or, in a folder where no file may be made, the file
-// rewritten in place with its old bytes kept to put back; every failure's
-// reason in the same words as on Linux.
+// the old one, held open so that no one else may delete it, which replaces
+// it only once it is wholly written and flushed (renamed through its own
+// handle), or, in a folder where no file may be made, the file rewritten in
+// place with its old bytes kept to put back; every failure's reason in the
+// same words as on Linux.
 #include "platform/platform_internal.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <cwchar>
 
 // windows.h has a BITMAP of its own, which the library's would clash with.
 #define BITMAP WINDOWS_BITMAP
@@ -171,47 +174,31 @@ static bool rewriteInPlace(const char *path, const uint8_t *data, size_t size)
     return ok;
 }
 
-// A new file beside the target, named after it and this process.
-static HANDLE createTemporary(PreparedSave &save)
-{
-    HANDLE file = INVALID_HANDLE_VALUE;
-    for (unsigned attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; attempt++) {
-        snprintf(save.temporary, sizeof save.temporary, "%s~%s.%lu.%u.tmp", save.target.folder, save.target.base,
-                 GetCurrentProcessId(), attempt);
-        file = CreateFileA(save.temporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
-            break;
-    }
-    return file;
-}
-
 bool prepareSave(PreparedSave &save, const uint8_t *data, size_t size)
 {
     save.data = data;
     save.size = size;
     save.inPlace = false;
-    HANDLE file = createTemporary(save);
-    if (file == INVALID_HANDLE_VALUE) {
+    if (!makeHeldFile(save.temporary, save.target.folder, save.target.base, TemporarySuffix)) {
         DWORD error = GetLastError();
         bool locked = error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT;
         save.inPlace = locked && save.target.exists;
         return save.inPlace || failWithLastError();
     }
-    bool ok = (writeAllOrFailOnRequest(file, data, size) && FlushFileBuffers(file)) || failWithLastError();
-    if (!CloseHandle(file) && ok)
-        ok = failWithLastError();
-    if (!ok)
-        DeleteFileA(save.temporary);
-    return ok;
+    if (writeHeldFile(save.temporary, data, size, true))
+        return true;
+    failWithLastError();
+    removeHeldFile(save.temporary);
+    return false;
 }
 
 bool commitSave(PreparedSave &save)
 {
     if (save.inPlace)
         return rewriteInPlace(save.target.path, save.data, save.size);
-    if (!MoveFileExA(save.temporary, save.target.path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!renameHeldFile(save.temporary, save.target.path, save.target.base)) {
         failWithLastError();
-        DeleteFileA(save.temporary);
+        removeHeldFile(save.temporary);
         return false;
     }
     return true;
@@ -219,8 +206,10 @@ bool commitSave(PreparedSave &save)
 
 bool readOldBytes(const char *path, std::vector<uint8_t> &old)
 {
-    HANDLE file =
-        CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // A held file (a journal) may be read while its holder writes or
+    // removes it.
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return failWithLastError();
     bool ok = readAll(file, old) || failWithLastError();
@@ -233,23 +222,124 @@ bool writeFileReplacing(const char *path, const uint8_t *data, size_t size)
     // Its own names and handles only: a save may run on another thread.
     if (!path || !*path)
         return false;
-    char temporary[MAX_PATH + 32];
-    HANDLE file = INVALID_HANDLE_VALUE;
-    for (unsigned attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; attempt++) {
-        snprintf(temporary, sizeof temporary, "%s.%lu.%lu.%u.tmp", path, GetCurrentProcessId(),
-                 GetCurrentThreadId(), attempt);
-        file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+    SaveTarget target;
+    if (snprintf(target.path, sizeof target.path, "%s", path) >= int(sizeof target.path))
+        return false;
+    splitPath(target);
+    HeldFile temporary;
+    if (!makeHeldFile(temporary, target.folder, target.base, TemporarySuffix))
+        return false;
+    if (!writeHeldFile(temporary, data, size, false) || !renameHeldFile(temporary, target.path, target.base)) {
+        removeHeldFile(temporary);
+        return false;
+    }
+    return true;
+}
+
+// ---- held files -----------------------------------------------------------
+//
+// A held file is open through a handle that shares reading alone: while it
+// is open no one else may delete, rename or write it, and the handle goes
+// with the process, however it ends. It is renamed and removed through that
+// same handle, so it is held until it is in place.
+
+static HANDLE heldHandle(const HeldFile &file) { return reinterpret_cast<HANDLE>(file.handle); }
+
+static std::atomic<unsigned> heldFilesMade{0};
+
+bool makeHeldFile(HeldFile &file, const char *folder, const char *base, const char *suffix)
+{
+    file.handle = -1;
+    for (int attempt = 0; attempt < 100; attempt++) {
+        int length = snprintf(file.path, sizeof file.path, "%s.%s.%lu-%u%s", folder, base,
+                              static_cast<unsigned long>(GetCurrentProcessId()), heldFilesMade++, suffix);
+        if (length < 0 || size_t(length) >= sizeof file.path) {
+            SetLastError(ERROR_FILENAME_EXCED_RANGE);
+            return false;
+        }
+        HANDLE handle = CreateFileA(file.path, GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            file.handle = reinterpret_cast<intptr_t>(handle);
+            return true;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS)
             return false;
     }
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    bool ok = writeAll(file, data, size) && FlushFileBuffers(file);
-    if (!CloseHandle(file))
-        ok = false;
-    if (ok)
-        ok = MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    if (!ok)
-        DeleteFileA(temporary);
-    return ok;
+    return false;
 }
+
+bool writeHeldFile(HeldFile &file, const uint8_t *data, size_t size, bool mayFailOnRequest)
+{
+    HANDLE handle = heldHandle(file);
+    bool written = mayFailOnRequest ? writeAllOrFailOnRequest(handle, data, size) : writeAll(handle, data, size);
+    return written && FlushFileBuffers(handle);
+}
+
+// A plain name renames the file within its folder, where the target lies.
+bool renameHeldFile(HeldFile &file, const char *, const char *targetBase)
+{
+    union {
+        FILE_RENAME_INFO info;
+        uint8_t room[sizeof(FILE_RENAME_INFO) + MAX_PATH * sizeof(WCHAR)];
+    } rename;
+    memset(&rename, 0, sizeof rename);
+    int characters = MultiByteToWideChar(CP_ACP, 0, targetBase, -1, rename.info.FileName, MAX_PATH);
+    if (characters <= 1) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return false;
+    }
+    rename.info.ReplaceIfExists = TRUE;
+    rename.info.RootDirectory = nullptr;
+    rename.info.FileNameLength = DWORD((characters - 1) * sizeof(WCHAR));
+    HANDLE handle = heldHandle(file);
+    if (!SetFileInformationByHandle(handle, FileRenameInfo, &rename, sizeof rename))
+        return false;
+    FlushFileBuffers(handle);  // the rename reaches the disk as MOVEFILE_WRITE_THROUGH would make it
+    closeHeldFile(file);
+    return true;
+}
+
+void removeHeldFile(HeldFile &file)
+{
+    if (file.handle == -1)
+        return;
+    DWORD saved = GetLastError();
+    FILE_DISPOSITION_INFO disposition;
+    disposition.DeleteFile = TRUE;
+    SetFileInformationByHandle(heldHandle(file), FileDispositionInfo, &disposition, sizeof disposition);
+    closeHeldFile(file);
+    SetLastError(saved);
+}
+
+void closeHeldFile(HeldFile &file)
+{
+    if (file.handle != -1)
+        CloseHandle(heldHandle(file));
+    file.handle = -1;
+}
+
+// Asking to delete it fails while another handle that shares no deleting
+// holds it.
+bool holdLeftFile(HeldFile &file, const char *path)
+{
+    file.handle = -1;
+    if (snprintf(file.path, sizeof file.path, "%s", path) >= int(sizeof file.path))
+        return false;
+    HANDLE handle = CreateFileA(path, GENERIC_READ | DELETE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    file.handle = reinterpret_cast<intptr_t>(handle);
+    return true;
+}
+
+void removeUnheldFile(const char *path) { DeleteFileA(path); }
+
+bool replaceFile(const char *from, const char *to)
+{
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+// MoveFileEx and the renames through a handle reach the disk themselves.
+void syncFolder(const char *) {}

@@ -1,6 +1,8 @@
 // Small layers of our own between the editor and the operating system and
 // library: game files opened by name without regard to letter case, saves
-// that replace a file only once the new one is wholly written, and a dialog
+// that replace a file only once the new one is wholly written (a group of
+// files all or none, what a killed save left finished at the next start),
+// and a dialog
 // loop that sleeps while nothing happens and shows every change at once,
 // the ends the system asks for (termination signals, a lost display), the
 // screen shown enlarged by a whole factor on large displays, the user's
@@ -57,12 +59,17 @@ uint64_t fileChangeStamp(const char *path);
 // its spelling). The bytes go to a temporary file in the same folder, are
 // flushed to disk, and only then renamed over the old file, so a failed or
 // interrupted save leaves the old file exactly as it was. A game file that
-// is a symbolic link stays one: the file it names is replaced, through a
-// temporary file in that file's folder. Where the folder lets no file be
-// made but the file itself is writable, the file is rewritten in place, and
-// its old bytes are written back when any step fails. A file without write
-// permission is not replaced. Returns true when the whole file was written
-// and is in place.
+// is a symbolic link stays one: the file it names is replaced (or made,
+// where it names no file yet), through a temporary file in that file's
+// folder. Where the folder lets no file be made but the file itself is
+// writable, the file is rewritten in place, and its old bytes are written
+// back when any step fails. A file without write permission is not
+// replaced. Returns true when the whole file was written and is in place.
+//
+// A temporary file is named ".NAME.PID-N.thessedit-new" and held by the
+// process writing it (locked, on Windows open with no deleting shared)
+// until it is in place: one that no running program holds was left by a
+// program that was killed, and finishInterruptedSaves removes it.
 bool writeGameFile(const char *name, const uint8_t *data, size_t size);
 
 // A tool's output at any path, written as a game file is: complete in a
@@ -72,9 +79,15 @@ bool writeGameFile(const char *name, const uint8_t *data, size_t size);
 bool writeOutputFile(const char *path, const uint8_t *data, size_t size);
 
 // Replaces a group of game files all or none: every new file is written
-// whole beside its target first, and only then are they put in place; when
-// one cannot be, those already replaced get their old bytes back and files
-// that were new are removed.
+// whole beside its target first; then a journal naming them
+// (".save.PID-N.thessedit-journal" in the current folder, held as a
+// temporary file is) is written and flushed to disk, the files are put in
+// place, and the journal is removed. When one cannot be put in place, those
+// already replaced get their old bytes back and files that were new are
+// removed. A kill at any moment leaves the old files or, once the journal
+// is whole, what finishInterruptedSaves completes. (Where the current
+// folder takes no new file, files are rewritten in place or through links,
+// in turn, with no journal: a kill there may leave some files replaced.)
 struct GameFileBytes {
     const char *name;
     const uint8_t *data;
@@ -86,9 +99,37 @@ bool writeGameFileGroup(const GameFileBytes *files, int count);
 // directory, not a regular file"); for a group, the file's name first.
 const char *fileFailureReason();
 
+// What the last failed group write failed on: the file's name as given (""
+// when the group failed as a whole), the reason alone, and whether every old
+// file is as it was (false only when a file already replaced could not be
+// given its old bytes back).
+struct GroupFailure {
+    char file[64];
+    char reason[160];
+    bool oldFilesKept;
+};
+const GroupFailure &lastGroupFailure();
+
+// Start-up of the editor and of every tool, before a game file is read: a
+// group write left unfinished in the current folder by a program that ended
+// mid-way is completed when every new file is there whole and undone
+// otherwise, and the temporary files no running program holds are removed
+// (a running program's journal and files are left to it). tell, when not
+// nullptr, gets a line for each group completed or undone.
+void finishInterruptedSaves(void (*tell)(const char *line));
+// The temporary files in folder that no running program holds are removed
+// (those of the recovery copies in their folder).
+void removeStrayTemporaries(const char *folder);
+
 // Tests only: make count writes fail, after skip more have gone well, once
 // the new bytes were partly written (count 0 turns it off).
 void failNextGameFileWrites(int count, int skip = 0);
+// Tests only: hook is called at each step of a group write of n files
+// (step 1 to n before each new file is written, n + 1 before the journal,
+// n + 2 to 2n + 1 before each rename, 2n + 2 before the journal is removed),
+// so that a test may end the process there as a kill would, or hold it
+// there. nullptr turns it off.
+void setGroupWriteStepHook(void (*hook)(int step));
 
 // Writes size bytes as the file at path (in any folder), through a
 // temporary file beside it that replaces it only once it is wholly written

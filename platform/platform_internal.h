@@ -14,12 +14,24 @@
 // room for a temporary file's name made from one, and what parts a path's
 // folders.
 #ifdef _WIN32
-enum { SystemPathSize = 260, TemporaryPathSize = SystemPathSize + 32 };  // MAX_PATH
+enum { SystemPathSize = 260, TemporaryPathSize = SystemPathSize + 64 };  // MAX_PATH
 const char FolderSeparator = '\\';
 #else
-enum { SystemPathSize = 4096, TemporaryPathSize = SystemPathSize + 16 };  // PATH_MAX
+enum { SystemPathSize = 4096, TemporaryPathSize = SystemPathSize + 64 };  // PATH_MAX
 const char FolderSeparator = '/';
 #endif
+
+// A file of ours that this process holds from the moment it makes it until
+// it closes it (a lock on Linux, a handle that lets no one else delete it on
+// Windows): a temporary file being written, a save's journal. One that no
+// process holds was left by a program that ended mid-way; the next program
+// of ours that opens the folder finishes or removes it. Its name is
+// ".BASE.PID-N" and a suffix: TemporarySuffix or JournalSuffix.
+struct HeldFile {
+    intptr_t handle;  // -1: none
+    char path[TemporaryPathSize];
+};
+extern const char TemporarySuffix[], JournalSuffix[];
 
 // Where a save goes. For a symbolic link on Linux it is the file the link
 // names, so the link stays a link.
@@ -31,12 +43,19 @@ struct SaveTarget {
     unsigned mode;                // Linux: the permissions the saved file gets
 };
 
+// The current folder as SaveTarget.folder names it.
+#ifdef _WIN32
+const char SaveFolderHere[] = "";
+#else
+const char SaveFolderHere[] = ".";
+#endif
+
 // A save made ready: the new bytes complete on disk in a temporary file
-// beside the target, or, where the folder takes no new file, kept to be
-// written over the target in place.
+// beside the target, held, or, where the folder takes no new file, kept to
+// be written over the target in place.
 struct PreparedSave {
     SaveTarget target;
-    char temporary[TemporaryPathSize];
+    HeldFile temporary;
     bool inPlace;
     const uint8_t *data;
     size_t size;
@@ -57,8 +76,37 @@ bool targetAtPath(const char *path, SaveTarget &target);
 bool prepareSave(PreparedSave &save, const uint8_t *data, size_t size);
 // Puts the prepared bytes in place of the target.
 bool commitSave(PreparedSave &save);
-// The whole file, to put back when a later file of a group cannot be replaced.
+// The whole file (a file a program of ours holds too), to put back when a
+// later file of a group cannot be replaced, or to read a journal.
 bool readOldBytes(const char *path, std::vector<uint8_t> &old);
+
+// Each system's side of held files. None of these keeps a failure's reason
+// or counts a test's failures (a thread of its own writes through them
+// while a save runs), except writeHeldFile when mayFailOnRequest is set;
+// the system's own error (errno, GetLastError) tells why one failed.
+// folder is named as in SaveTarget.folder.
+bool makeHeldFile(HeldFile &file, const char *folder, const char *base, const char *suffix);
+// Writes the whole file and makes it reach the disk.
+bool writeHeldFile(HeldFile &file, const uint8_t *data, size_t size, bool mayFailOnRequest);
+// The held file replaces the file at targetPath (named targetBase, in the
+// same folder); it is closed afterwards.
+bool renameHeldFile(HeldFile &file, const char *targetPath, const char *targetBase);
+// Removes the held file and closes it.
+void removeHeldFile(HeldFile &file);
+void closeHeldFile(HeldFile &file);
+// Takes hold of a file of ours no process holds (one left behind); false
+// when one does, or when there is no such regular file.
+bool holdLeftFile(HeldFile &file, const char *path);
+// Removes the file at path when no process holds it.
+void removeUnheldFile(const char *path);
+// Renames a left temporary file over its target.
+bool replaceFile(const char *from, const char *to);
+// Makes the renames in that folder (SaveTarget.folder's naming) durable.
+void syncFolder(const char *folder);
+
+// The journal of a group write (save_journal.cpp), made and held in the
+// current folder once every new file is on disk, before the first rename.
+bool writeSaveJournal(HeldFile &journal, const PreparedSave *saves, const GameFileBytes *files, int count);
 
 // ---- the state folder -------------------------------------------------------
 

@@ -16,12 +16,12 @@ optional=()
 for option in "$@"; do
   case $option in
   --tests)
-    packages+=(libgtest-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils openbox python3 iproute2)
+    packages+=(libgtest-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils openbox python3 iproute2 strace)
     optional+=(clang libclang-rt-dev)
     ;;
   --windows) packages+=(python3 g++-mingw-w64-x86-64 mingw-w64-tools libz-mingw-w64-dev) ;;
   --wine)
-    packages+=(xvfb xdotool x11-apps python3)
+    packages+=(xvfb xdotool x11-apps python3 strace)
     optional+=(wine wine64)
     ;;
   --package) packages+=(dpkg-dev desktop-file-utils appstream groff-base) ;;

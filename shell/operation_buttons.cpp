@@ -5,7 +5,6 @@
 #include "shell/shell.h"
 
 #include <cctype>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -131,28 +130,6 @@ static bool loadOperation(DIALOG *button)
 
 // ---- SAVE ----------------------------------------------------------------
 
-static void appendStatusLine(const char *format, ...) PRINTF_LIKE(1, 2);
-static void appendStatusLine(const char *format, ...)
-{
-    size_t used = strlen(StatusText);
-    if (used > 0 && used + 1 < sizeof StatusText)
-        StatusText[used++] = '\n';
-    StatusText[used] = '\0';
-    va_list args;
-    va_start(args, format);
-    vsnprintf(StatusText + used, sizeof StatusText - used, format, args);
-    va_end(args);
-}
-
-static void reportMapSave(int number, bool saved, const char *extension)
-{
-    if (saved)
-        return;
-    char name[32];
-    mapFileName(name, sizeof name, number, extension);
-    appendStatusLine("Save of %s FAILED", name);
-}
-
 // The scenario numbers whose files the editor read (at start-up or LOAD) or
 // wrote in this run: Save as replaces them without asking twice.
 static bool filesOfThisRun[ScenarioNumbersOfForms];
@@ -180,11 +157,11 @@ bool WouldReplaceOtherFiles(int number)
     return gameFileExists(scenario) || gameFileExists(set) || gameFileExists(stm);
 }
 
-// A failed scenario file keeps the writer's own message; a failed map file
-// is named on the line after the scenario's. Without a map there is nothing
-// to save: a header and an empty map would replace a scenario that loads
-// with one that cannot. Only when all three files are written are the edits
-// saved.
+// A failed save names the file it failed on and why. Without a map there is
+// nothing to save: a header and an empty map would replace a scenario that
+// loads with one that cannot. The three files are replaced together or not
+// at all, so a scenario file is never left beside map files it does not
+// fit; only then are the edits saved.
 bool SaveScenarioAs(int number)
 {
     if (mapColumns() == 0 || mapRows() == 0) {
@@ -192,30 +169,24 @@ bool SaveScenarioAs(int number)
         RedrawStatusBox();
         return false;
     }
-    // A scenario the format cannot hold is no reason to replace the map
-    // files: they would no longer match the scenario file left as it was.
     if (const char *reason = scenarioUnsavableReason()) {
         setStatusText("Nothing saved:\n%s", reason);
         RedrawStatusBox();
         return false;
     }
-    bool scenarioSaved = SaveScenario(number) == 0;
-    bool stmSaved = saveMapStm(number) == 0;
-    bool setSaved = saveMapSet(number) == 0;
-    bool saved = scenarioSaved && stmSaved && setSaved;
-    if (scenarioSaved || stmSaved || setSaved)
+    bool saved = SaveScenarioFiles(number);
+    const GroupFailure &failure = lastGroupFailure();
+    if (saved || !failure.oldFilesKept)
         NoteScenarioFilesOfThisRun(number);
-    if (saved)
+    if (saved) {
         ScenarioFilesWritten(number);
-    if (saved && number == 0) {
-        setStatusText("Scenario Saved\nPick an Operation");
-    } else if (saved) {
         setStatusText("Scenario %d Saved\nPick an Operation", number);
     } else {
-        if (scenarioSaved)
-            setStatusText("Game%03d.scn Saved", number);
-        reportMapSave(number, stmSaved, "stm");
-        reportMapSave(number, setSaved, "set");
+        const char *outcome = failure.oldFilesKept ? "Nothing was replaced" : "Not every file is as it was";
+        if (failure.file[0])
+            setStatusText("Save of %s FAILED\n%s\n%s", failure.file, failure.reason, outcome);
+        else
+            setStatusText("Save FAILED\n%s\n%s", failure.reason, outcome);
     }
     if (saved)
         AddProblemCountToStatus();  // what is wrong is saved too: SAVE refuses nothing for it

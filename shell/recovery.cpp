@@ -335,6 +335,7 @@ void FindRecoveryCopies()
         return;
     }
     thisProcessMark(ownMark, sizeof ownMark);
+    removeStrayTemporaries(copyFolder);  // what writes of killed editors left
     static FileName names[MaxCopiesLooked];
     int count = listFolder(copyFolder, CopyPrefix, CopySuffix, names, MaxCopiesLooked);
     for (int i = 0; i < count; i++) {

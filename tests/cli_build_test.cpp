@@ -54,9 +54,7 @@ void saveAsTheEditorDoes(int number)
     char argument[8];
     snprintf(argument, sizeof argument, "%d", number);
     ASSERT_EQ(ReadDataFiles(argument), 0);
-    ASSERT_EQ(SaveScenario(0), 0);
-    ASSERT_EQ(saveMapStm(0), 0);
-    ASSERT_EQ(saveMapSet(0), 0);
+    ASSERT_TRUE(SaveScenarioFiles(0));
 }
 
 // Both ways round for scenario number of the current folder: dump and build

@@ -1,8 +1,9 @@
 // SAVE onto real disk faults, through the SAVE button's own procedure: a full
 // file system (a small tmpfs mounted for the test), a read-only folder,
 // read-only files, the folder removed from under the editor, and game files
-// that are symbolic links. A failure names every file it concerns in the
-// status box and no text claims what did not happen; the files that were
+// that are symbolic links. A failure names the file it failed on and the
+// reason in the status box and no text claims what did not happen; the
+// three files are replaced together or not at all, so the files that were
 // there stay byte for byte as they were and no temporary file is left; once
 // the fault is gone the same SAVE writes what a save into a sound folder
 // writes. Steps that need root (the mount) are skipped with the reason.
@@ -30,9 +31,14 @@ namespace {
 using Folder = std::map<std::string, std::vector<uint8_t>>;
 
 const char *const SavedFiles[] = {"Game000.scn", "Map00.stm", "Map00.set"};
-const char *const EveryFileFailed = "Save of Game000.scn FAILED\nSave of Map00.stm FAILED\nSave of Map00.set FAILED";
 // A map of unknown tiles and names: a save names its problems too.
-const char *const AllSaved = "Scenario Saved\nPick an Operation\n266 problems: F7 lists them";
+const char *const AllSaved = "Scenario 0 Saved\nPick an Operation\n266 problems: F7 lists them";
+
+// The status of a save that replaced nothing.
+std::string failedOn(const char *file, const char *reason)
+{
+    return std::string("Save of ") + file + " FAILED\n" + reason + "\nNothing was replaced";
+}
 
 // Every entry of a folder (hidden ones too, so a temporary file shows), with
 // the bytes of the regular files and links and an empty value for the rest.
@@ -184,7 +190,7 @@ TEST_F(DiskFaults, AFullFileSystemKeepsTheOldFilesUntilThereIsRoom)
     Folder before = contentsOf(disk.path);
     ASSERT_EQ(chdir(disk.path.c_str()), 0);
 
-    EXPECT_EQ(pressSave(), EveryFileFailed);
+    EXPECT_EQ(pressSave(), failedOn("Game000.scn", "No space left on device"));
     EXPECT_EQ(contentsOf(disk.path), before);
 
     ASSERT_EQ(unlink("filler"), 0);
@@ -194,23 +200,23 @@ TEST_F(DiskFaults, AFullFileSystemKeepsTheOldFilesUntilThereIsRoom)
     ASSERT_EQ(chdir("/"), 0);
 }
 
-TEST_F(DiskFaults, ReadOnlyFilesAreKeptAndTheOthersSaved)
+TEST_F(DiskFaults, AReadOnlyFileKeepsAllThreeFilesAsTheyWere)
 {
     ScratchFolder folder;
     writeOldFiles(".");
     for (const char *name : SavedFiles)
         chmod(name, 0444);
     Folder before = contentsOf(".");
-    EXPECT_EQ(pressSave(), EveryFileFailed);
+    EXPECT_EQ(pressSave(), failedOn("Game000.scn", "Permission denied"));
     EXPECT_EQ(contentsOf("."), before);
 
+    // The last file alone read-only: the two before it are not replaced
+    // either, so the scenario never stands beside maps it does not fit.
     chmod("Game000.scn", 0644);
     chmod("Map00.stm", 0644);
-    std::vector<uint8_t> oldSet = readBytes("Map00.set");
-    EXPECT_EQ(pressSave(), "Game000.scn Saved\nSave of Map00.set FAILED");
-    EXPECT_EQ(readBytes("Game000.scn"), expected["Game000.scn"]);
-    EXPECT_EQ(readBytes("Map00.stm"), expected["Map00.stm"]);
-    EXPECT_EQ(readBytes("Map00.set"), oldSet);
+    before = contentsOf(".");
+    EXPECT_EQ(pressSave(), failedOn("Map00.set", "Permission denied"));
+    EXPECT_EQ(contentsOf("."), before);
 
     chmod("Map00.set", 0644);
     EXPECT_EQ(pressSave(), AllSaved);
@@ -238,7 +244,7 @@ TEST_F(DiskFaults, AReadOnlyFolderRewritesItsFilesInPlaceAndMakesNoNewOnes)
             return std::string("empty not reachable");
         return first + "|" + pressSave();
     });
-    EXPECT_EQ(status, std::string(AllSaved) + "|" + EveryFileFailed);
+    EXPECT_EQ(status, std::string(AllSaved) + "|" + failedOn("Game000.scn", "Permission denied"));
     expectSaved("with-files");
     EXPECT_EQ(contentsOf("with-files").size(), 4u) << "no temporary file";
     EXPECT_TRUE(contentsOf("empty").empty());
@@ -251,8 +257,8 @@ TEST_F(DiskFaults, AFolderRemovedFromUnderTheEditorFailsEverySave)
     ASSERT_EQ(chdir("game"), 0);
     ASSERT_EQ(rmdir((folder.path + "/game").c_str()), 0);
 
-    EXPECT_EQ(pressSave(), EveryFileFailed);
-    EXPECT_EQ(pressSave(), EveryFileFailed);
+    EXPECT_EQ(pressSave(), failedOn("Game000.scn", "No such file or directory"));
+    EXPECT_EQ(pressSave(), failedOn("Game000.scn", "No such file or directory"));
     ASSERT_EQ(chdir(folder.path.c_str()), 0);
     EXPECT_TRUE(contentsOf(".").empty()) << "nothing was made anywhere else";
 }

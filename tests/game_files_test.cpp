@@ -1,13 +1,18 @@
 // The platform file layer: names found without regard to case, saves that
 // replace the file of any spelling, keep its permissions, refuse read-only
-// files, write through symbolic links, rewrite files in place in folders
-// where no file may be made, and leave the old file whole when a write fails.
+// files, write through symbolic links (also those that name no file yet),
+// rewrite files in place in folders where no file may be made, and leave the
+// old file whole when a write fails; a group of files replaced all or none,
+// also when its writer is killed at any step, and what a killed writer left
+// finished by the next start while a running writer's files are left to it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <dirent.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -143,9 +148,11 @@ TEST_F(GameFiles, SavesWriteThroughSymbolicLinks)
     ASSERT_EQ(symlink("store/real.scn", "GAME000.SCN"), 0);
     ASSERT_EQ(symlink("map.set", "store/chain"), 0);
     ASSERT_EQ(symlink((folder.path + "/store/chain").c_str(), "Map00.set"), 0);
+    ASSERT_EQ(symlink("store/new.stm", "MAP00.STM"), 0);  // names no file yet
 
     ASSERT_TRUE(write("Game000.scn", {5, 6}));
     ASSERT_TRUE(write("Map00.set", {7, 8, 9}));
+    ASSERT_TRUE(write("Map00.stm", {4, 2}));
     EXPECT_TRUE(isLink("GAME000.SCN"));
     EXPECT_EQ(linkText("GAME000.SCN"), "store/real.scn");
     EXPECT_TRUE(isLink("Map00.set"));
@@ -153,8 +160,13 @@ TEST_F(GameFiles, SavesWriteThroughSymbolicLinks)
     EXPECT_EQ(readBytes("store/real.scn"), std::vector<uint8_t>({5, 6}));
     EXPECT_EQ(readBytes("store/map.set"), std::vector<uint8_t>({7, 8, 9}));
     EXPECT_EQ(permissions("store/real.scn"), mode_t(0640)) << "the target keeps its permissions";
-    EXPECT_EQ(sortedEntries(), std::vector<std::string>({"GAME000.SCN", "Map00.set", "store"}));
-    EXPECT_EQ(sortedEntries("store"), std::vector<std::string>({"chain", "map.set", "real.scn"}))
+    EXPECT_TRUE(isLink("MAP00.STM"));
+    EXPECT_EQ(readBytes("store/new.stm"), std::vector<uint8_t>({4, 2}));
+    mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(permissions("store/new.stm"), 0666 & ~mask) << "a new file's usual permissions";
+    EXPECT_EQ(sortedEntries(), std::vector<std::string>({"GAME000.SCN", "MAP00.STM", "Map00.set", "store"}));
+    EXPECT_EQ(sortedEntries("store"), std::vector<std::string>({"chain", "map.set", "new.stm", "real.scn"}))
         << "no temporary file left beside the targets";
 
     // The target's own write bits still refuse the save.
@@ -202,6 +214,37 @@ TEST_F(GameFiles, ALockedFolderSavesItsWritableFilesInPlace)
     EXPECT_EQ(sortedEntries("locked"), std::vector<std::string>({"Game000.scn"}));
 }
 
+// A game folder that takes no new file, with links into one that does: the
+// group is saved through the links all the same, with no journal.
+std::string groupThroughLinksOfALockedFolder()
+{
+    const std::vector<uint8_t> a = {1, 2}, b = {3};
+    const GameFileBytes group[] = {{"Game000.scn", a.data(), a.size()}, {"Map00.set", b.data(), b.size()}};
+    if (chdir("game") != 0)
+        return "folder not reachable";
+    if (!writeGameFileGroup(group, 2))
+        return std::string("the group was not saved: ") + fileFailureReason();
+    if (readBytes("../store/a.scn") != a || readBytes("../store/b.set") != b || !isLink("Game000.scn"))
+        return "the links' files do not hold the group";
+    return "";
+}
+
+TEST_F(GameFiles, AGroupIsSavedThroughLinksOfAFolderThatTakesNoFile)
+{
+    ASSERT_EQ(mkdir("game", 0755), 0);
+    ASSERT_EQ(mkdir("store", 0777), 0);
+    chmod("store", 0777);
+    writeBytes("store/a.scn", {9});
+    chmod("store/a.scn", 0666);
+    ASSERT_EQ(symlink("../store/a.scn", "game/Game000.scn"), 0);
+    ASSERT_EQ(symlink("../store/b.set", "game/Map00.set"), 0);
+    chmod("game", 0555);
+    chmod(".", 0755);
+    EXPECT_EQ(runAsNobody(groupThroughLinksOfALockedFolder), "");
+    EXPECT_EQ(sortedEntries("game"), std::vector<std::string>({"Game000.scn", "Map00.set"}));
+    EXPECT_EQ(sortedEntries("store"), std::vector<std::string>({"a.scn", "b.set"}));
+}
+
 // A group of files is replaced all or none: a write that fails on the third
 // file leaves the first two as they were, makes no new file and leaves no
 // temporary file; a file without write permission stops the group before
@@ -237,6 +280,238 @@ TEST_F(GameFiles, AGroupIsReplacedAllOrNone)
     EXPECT_EQ(readBytes("Map04.stm"), b);
     EXPECT_EQ(readBytes("MAP04.SET"), c) << "the file of another spelling is the one replaced";
     EXPECT_EQ(folderEntries().size(), 3u);
+}
+
+// A group of three as SAVE writes it: Game004.scn, Map04.stm, Map04.set,
+// with old bytes in the folder and new ones to write.
+struct GroupOfThree {
+    const std::vector<uint8_t> oldBytes[3] = {{1}, {2, 2}, {3, 3, 3}};
+    const std::vector<uint8_t> newBytes[3] = {{10, 11, 12, 13}, {20, 21, 22}, {30, 31}};
+    const char *names[3] = {"Game004.scn", "Map04.stm", "Map04.set"};
+
+    void writeOld() const
+    {
+        for (int i = 0; i < 3; i++)
+            writeBytes(names[i], oldBytes[i]);
+    }
+    bool write() const
+    {
+        GameFileBytes files[3];
+        for (int i = 0; i < 3; i++)
+            files[i] = {names[i], newBytes[i].data(), newBytes[i].size()};
+        return writeGameFileGroup(files, 3);
+    }
+    // "old", "new", or what else the folder holds.
+    std::string folderHolds() const
+    {
+        if (sortedEntries() != std::vector<std::string>({"Game004.scn", "Map04.set", "Map04.stm"}))
+            return "entries: " + testing::PrintToString(sortedEntries());
+        bool old = true, fresh = true;
+        for (int i = 0; i < 3; i++) {
+            old = old && readBytes(names[i]) == oldBytes[i];
+            fresh = fresh && readBytes(names[i]) == newBytes[i];
+        }
+        return old ? "old" : fresh ? "new" : "some old, some new";
+    }
+};
+
+int stepToStopAt = 0;
+int stopPipe[2], goOnPipe[2];
+
+void killAtStep(int step)
+{
+    if (step == stepToStopAt)
+        raise(SIGKILL);
+}
+
+// Says so through stopPipe and waits for a byte on goOnPipe.
+void holdAtStep(int step)
+{
+    if (step != stepToStopAt)
+        return;
+    char byte = 's';
+    if (::write(stopPipe[1], &byte, 1) != 1 || read(goOnPipe[0], &byte, 1) != 1)
+        _exit(3);
+}
+
+// Runs the group write in a child process with that hook; returns its wait
+// status.
+int writeInChild(const GroupOfThree &group, void (*hook)(int))
+{
+    pid_t child = fork();
+    if (child == 0) {
+        setGroupWriteStepHook(hook);
+        _exit(group.write() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+std::vector<std::string> told;
+void keepTold(const char *line) { told.push_back(line); }
+
+// Killed at each step in turn, the writer leaves what the next start makes
+// the old three files (before the journal is whole) or the new three (from
+// then on), with no temporary file or journal left.
+TEST_F(GameFiles, AKillAtAnyStepOfAGroupWriteLeavesTheOldFilesOrTheNew)
+{
+    GroupOfThree group;
+    int kills = 0;
+    for (stepToStopAt = 1;; stepToStopAt++) {
+        SCOPED_TRACE(stepToStopAt);
+        group.writeOld();
+        int status = writeInChild(group, killAtStep);
+        if (WIFEXITED(status)) {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            EXPECT_EQ(group.folderHolds(), "new");
+            break;
+        }
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        kills++;
+        told.clear();
+        finishInterruptedSaves(keepTold);
+        bool journalWhole = stepToStopAt > 4;  // steps 1 to 3 write the files, 4 the journal
+        EXPECT_EQ(group.folderHolds(), journalWhole ? "new" : "old");
+        if (journalWhole)
+            EXPECT_EQ(told, std::vector<std::string>({"A save that was cut off has been completed: Game004.scn, "
+                                                      "Map04.stm and Map04.set hold what it wrote."}));
+        else
+            EXPECT_TRUE(told.empty()) << "nothing was replaced yet";
+    }
+    EXPECT_EQ(kills, 8);
+}
+
+// Killed after the renames of a file through a link that named no file
+// before: the journal still names the file the link now names, and the
+// group is completed through it.
+TEST_F(GameFiles, AKilledGroupIsCompletedThroughALinkItsSaveMade)
+{
+    GroupOfThree group;
+    group.writeOld();
+    ASSERT_EQ(mkdir("store", 0755), 0);
+    remove("Map04.stm");
+    ASSERT_EQ(symlink("store/new.stm", "Map04.stm"), 0);
+    stepToStopAt = 7;  // Game004.scn and Map04.stm in place, Map04.set not yet
+    int status = writeInChild(group, killAtStep);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(readBytes("store/new.stm"), group.newBytes[1]);
+    finishInterruptedSaves(nullptr);
+    EXPECT_TRUE(isLink("Map04.stm"));
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(readBytes(group.names[i]), group.newBytes[i]) << group.names[i];
+    EXPECT_EQ(sortedEntries(), std::vector<std::string>({"Game004.scn", "Map04.set", "Map04.stm", "store"}));
+}
+
+// A journal that names files other than the folder's game files and their
+// temporary files (brought from elsewhere, or made to do harm) moves and
+// removes nothing.
+TEST_F(GameFiles, AJournalNamingOtherFilesIsNotActedOn)
+{
+    GroupOfThree group;
+    group.writeOld();
+    stepToStopAt = 5;
+    ASSERT_TRUE(WIFSIGNALED(writeInChild(group, killAtStep)));
+    std::string journal;
+    for (const std::string &name : sortedEntries())
+        if (name.find(".thessedit-journal") != std::string::npos)
+            journal = name;
+    ASSERT_FALSE(journal.empty());
+    // The first temporary file renamed to notes.txt, and named so in the
+    // journal (its checksum still right).
+    std::vector<uint8_t> bytes = readBytes(journal);
+    std::string text(bytes.begin(), bytes.end());
+    size_t at = text.find("./.Game004.scn.");
+    ASSERT_NE(at, std::string::npos);
+    std::string temporary = text.substr(at, text.find('\0', at) - at);
+    ASSERT_EQ(rename(temporary.c_str(), "notes.txt"), 0);
+    text.replace(at, temporary.size(), "notes.txt");
+    text.erase(text.rfind("end "));
+    uint64_t sum = 0xcbf29ce484222325ull;
+    for (unsigned char c : text)
+        sum = (sum ^ c) * 0x100000001b3ull;
+    char end[40];
+    snprintf(end, sizeof end, "end %016llx\n", static_cast<unsigned long long>(sum));
+    text += end;
+    writeBytes(journal, std::vector<uint8_t>(text.begin(), text.end()));
+    told.clear();
+    finishInterruptedSaves(keepTold);
+    EXPECT_EQ(readBytes("notes.txt"), group.newBytes[0]) << "neither moved nor removed";
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(readBytes(group.names[i]), group.oldBytes[i]) << group.names[i];
+    EXPECT_EQ(sortedEntries(), std::vector<std::string>({"Game004.scn", "Map04.set", "Map04.stm", "notes.txt"}));
+    EXPECT_EQ(told.size(), 1u);
+}
+
+// A journal cut short (the machine stopped while it was written) undoes the
+// group: no rename can have begun.
+TEST_F(GameFiles, AJournalCutShortUndoesTheGroup)
+{
+    GroupOfThree group;
+    group.writeOld();
+    stepToStopAt = 5;  // the journal whole, before the first rename
+    int status = writeInChild(group, killAtStep);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    std::string journal;
+    for (const std::string &name : sortedEntries())
+        if (name.size() > 18 && name.substr(name.size() - 18) == ".thessedit-journal")
+            journal = name;
+    ASSERT_FALSE(journal.empty());
+    std::vector<uint8_t> bytes = readBytes(journal);
+    bytes.resize(bytes.size() - 5);
+    writeBytes(journal, bytes);
+    told.clear();
+    finishInterruptedSaves(keepTold);
+    EXPECT_EQ(group.folderHolds(), "old");
+    EXPECT_EQ(told, std::vector<std::string>(
+                        {"A save that was cut off has been undone: the files it was writing are as they were."}));
+}
+
+// A start while another program writes: its new files and journal are left
+// to it, and it completes the group.
+TEST_F(GameFiles, ARunningWritersFilesAreLeftToIt)
+{
+    GroupOfThree group;
+    for (int step : {2, 6}) {  // new files being written; renames under way
+        SCOPED_TRACE(step);
+        group.writeOld();
+        stepToStopAt = step;
+        ASSERT_EQ(pipe(stopPipe), 0);
+        ASSERT_EQ(pipe(goOnPipe), 0);
+        pid_t child = fork();
+        if (child == 0) {
+            setGroupWriteStepHook(holdAtStep);
+            _exit(group.write() ? 0 : 1);
+        }
+        char byte;
+        ASSERT_EQ(read(stopPipe[0], &byte, 1), 1);
+        std::vector<std::string> during = sortedEntries();
+        told.clear();
+        finishInterruptedSaves(keepTold);
+        EXPECT_TRUE(told.empty());
+        EXPECT_EQ(sortedEntries(), during);
+        ASSERT_EQ(::write(goOnPipe[1], &byte, 1), 1);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(group.folderHolds(), "new");
+        for (int fd : {stopPipe[0], stopPipe[1], goOnPipe[0], goOnPipe[1]})
+            close(fd);
+    }
+}
+
+// Temporary files that no running program holds go, in the game folder and
+// in the recovery copies' folder; other hidden files stay.
+TEST_F(GameFiles, LeftTemporaryFilesAreRemoved)
+{
+    ASSERT_EQ(mkdir("state", 0700), 0);
+    for (const char *name : {".Game000.scn.4242-0.thessedit-new", ".notes", "state/.recovery-7.copy.7-1.thessedit-new",
+                             "state/recovery-7.copy"})
+        writeBytes(name, {1});
+    finishInterruptedSaves(nullptr);
+    EXPECT_EQ(sortedEntries(), std::vector<std::string>({".notes", "state"}));
+    removeStrayTemporaries((folder.path + "/state").c_str());
+    EXPECT_EQ(sortedEntries("state"), std::vector<std::string>({"recovery-7.copy"}));
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ TEST_F(MainKeys, CtrlSSavesScenarioZeroAndF1ShowsTheKeys)
     ScratchFolder folder;
     EXPECT_EQ(type(KEY_S, KB_CTRL_FLAG, 19), 0);
     MainScreenRound();
-    EXPECT_STREQ(StatusText, "Scenario Saved\nPick an Operation\n2401 problems: F7 lists them");
+    EXPECT_STREQ(StatusText, "Scenario 0 Saved\nPick an Operation\n2401 problems: F7 lists them");
     EXPECT_EQ(readBytes("Map00.set").size(), size_t(123 + 7 * 40 * 30));
     EXPECT_FALSE(MainDialog[ObjSaveButton].flags & D_SELECTED);
 

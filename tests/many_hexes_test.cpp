@@ -112,8 +112,11 @@ UnitSlot unitOf(int equipment, int x, int y, int category)
     return slot;
 }
 
+// A unit on a layer: its equipment's record says that layer, as the files
+// would.
 int addUnit(int equipment, int x, int y, bool air, int category = CategoryCore)
 {
+    EquipmentTable[equipment].layer = air ? 1 : 0;
     int index = appendUnit(unitOf(equipment, x, y, category));
     (air ? cellAt(x, y).airUnit : cellAt(x, y).groundUnit) = int16_t(index);
     return index;
@@ -603,6 +606,52 @@ TEST_F(CopyAndPaste, DeleteRemovesTheUnitsOfBothLayersAndNothingElse)
     EXPECT_EQ(UndoableEditSteps(), 0);
 }
 
+// A second ground unit on hex 3,2, hidden by the later one as a scenario
+// file may hold it, stands there all the same: delete and cut take it too,
+// a copy takes it and a paste puts both back with the later one shown, as
+// a save and a load would.
+TEST_F(CopyAndPaste, AUnitHiddenByALaterOneGoesWithItsHex)
+{
+    struct Case {
+        const char *what;
+        int scancode, shifts;
+        const char *status;
+    };
+    const Case cases[] = {
+        {"delete", KEY_DEL, 0, "Deleted 4 units"},
+        {"cut", KEY_X, Ctrl, "Cut 3 x 2 hexes\nand 4 units"},
+    };
+    UnitTable withoutHidden = unitTable;
+    MapGrid gridWithoutHidden = mapGrid;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        unitTable = withoutHidden;
+        mapGrid = gridWithoutHidden;
+        addUnit(17, 3, 2, false);  // 5: hides unit 1
+        ClearEditHistory();
+        EXPECT_EQ(key(c.scancode, c.shifts), RoundBusy);
+        EXPECT_EQ(status(), c.status);
+        EXPECT_EQ(unitTable.unitCount, 2) << "the hidden unit 1 went too";
+        for (int i = 0; i < unitTable.unitCount; i++)
+            EXPECT_FALSE(unitStandsIn(unitAt(i), Selection.hexes)) << i;
+    }
+
+    unitTable = withoutHidden;
+    mapGrid = gridWithoutHidden;
+    addUnit(17, 3, 2, false);  // 5, shown
+    key(KEY_C, Ctrl);
+    EXPECT_EQ(status(), "Copied 3 x 2 hexes\nand 4 units");
+    ASSERT_TRUE(PasteCopyAt({6, 4}));
+    EXPECT_EQ(unitTable.unitCount, 6 + 4);
+    EXPECT_EQ(unitAt(cellAt(7, 4).groundUnit).equipment, 17) << "the later one shows";
+    UnitTable pasted = unitTable;
+    MapGrid shown = mapGrid;
+    resetUnitSlots();
+    PlaceUnitsOnMap();  // as a load of what a save writes would put them
+    EXPECT_TRUE(sameGrid(mapGrid, shown));
+    EXPECT_TRUE(sameUnits(unitTable, pasted));
+}
+
 TEST_F(CopyAndPaste, AFullTableTakesNothingAndHexesOffTheMapAreLeftOut)
 {
     key(KEY_C, Ctrl);
@@ -680,9 +729,9 @@ TEST_F(CopyAndPaste, TheKeysTakeTheTileSetAwayAndWorkOnTheMapsOwnTiles)
 TEST_F(CopyAndPaste, TheCopyOutlivesALoadWhichLetsTheSelectionGo)
 {
     ScratchFolder folder;
+    key(KEY_C, Ctrl);
     ASSERT_TRUE(demo::writeDemoData(folder.path));
     ASSERT_EQ(loadEquipment(), 0);
-    key(KEY_C, Ctrl);
     ScenarioNumber = 1;
     DIALOG &load = MainDialog[ObjLoadButton];
     OperationButtonProc(MSG_CLICK, &load, 0);

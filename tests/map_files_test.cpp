@@ -97,8 +97,7 @@ TEST_F(MapFiles, LoadsEveryPlaneAndSavesItBackByteForByte)
             EXPECT_EQ(cellAt(width, 0).groundUnit, 0) << "outside the map untouched";
         }
 
-        ASSERT_EQ(saveMapSet(0), 0);
-        ASSERT_EQ(saveMapStm(0), 0);
+        ASSERT_TRUE(SaveScenarioFiles(0));
         EXPECT_EQ(readBytes("Map00.set"), demo::mapSetBytes(map, 3));
         EXPECT_EQ(readBytes("Map00.stm"), demo::mapStmBytes(map));
         EXPECT_EQ(readBytes("Map00.set").size(), size_t(123 + 7 * width * height));
@@ -113,7 +112,7 @@ TEST_F(MapFiles, TheHeaderIsTheTemplateWithTheNumbersDigitsAndTheSize)
     for (auto [number, digits] : {std::pair{0, "00"}, {5, "05"}, {123, "12"}, {-7, "-7"}}) {
         SCOPED_TRACE(number);
         ScenarioNumber = number;
-        ASSERT_EQ(saveMapSet(0), 0);
+        ASSERT_TRUE(SaveScenarioFiles(0));
         std::vector<uint8_t> bytes = readBytes("Map00.set");
         ASSERT_GE(bytes.size(), 123u);
         std::vector<uint8_t> expected = demo::mapSetBytes(map, 0);
@@ -130,15 +129,14 @@ TEST_F(MapFiles, TheHeaderIsTheTemplateWithTheNumbersDigitsAndTheSize)
     writeBytes("Map09.set", foreign);
     ASSERT_EQ(loadMap(9), 25);
     ScenarioNumber = 9;
-    ASSERT_EQ(saveMapSet(0), 0);
+    ASSERT_TRUE(SaveScenarioFiles(0));
     EXPECT_EQ(readBytes("Map00.set"), demo::mapSetBytes(map, 9));
     EXPECT_EQ(readBytes("Map09.set"), foreign) << "the file that was read is left alone";
 }
 
 TEST_F(MapFiles, AnEmptyMapSavesTheBareHeaderWhichLoadsAsTooLarge)
 {
-    ASSERT_EQ(saveMapSet(0), 0);
-    ASSERT_EQ(saveMapStm(0), 0);
+    ASSERT_TRUE(SaveScenarioFiles(0));
     std::vector<uint8_t> bytes = readBytes("Map00.set");
     ASSERT_EQ(bytes.size(), 123u);
     EXPECT_EQ(bytes[101], 255);
@@ -240,7 +238,7 @@ TEST_F(MapFiles, NamesMatchWithoutRegardToCaseAndSavesReplaceTheSameFile)
     ASSERT_EQ(loadMap(0), 0);
     expectCellsMatch(map);
     cellAt(0, 0).roads = 99;
-    ASSERT_EQ(saveMapSet(0), 0);
+    ASSERT_TRUE(SaveScenarioFiles(0));
     EXPECT_TRUE(readBytes("Map00.set").empty()) << "no second file";
     EXPECT_EQ(readBytes("MAP00.SET")[123 + 2 * 6], 99);
 }
@@ -253,9 +251,8 @@ TEST_F(MapFiles, AFailedSaveLeavesTheOldFilesAsTheyWere)
     std::vector<uint8_t> oldSet = readBytes("Map00.set"), oldStm = readBytes("Map00.stm");
     cellAt(1, 1).terrainType = 5;
     cellAt(1, 1).side = 3;
-    failNextGameFileWrites(2);
-    EXPECT_EQ(saveMapStm(0), 1);
-    EXPECT_EQ(saveMapSet(0), 1);
+    failNextGameFileWrites(1, 2);  // the .set file, written last
+    EXPECT_FALSE(SaveScenarioFiles(0));
     failNextGameFileWrites(0);
     EXPECT_EQ(readBytes("Map00.set"), oldSet);
     EXPECT_EQ(readBytes("Map00.stm"), oldStm);

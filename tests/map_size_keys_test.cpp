@@ -305,7 +305,7 @@ TEST_F(MapSizeKeys, AMadeAndResizedMapSavesAndLoadsToTheSameMap)
     DIALOG &save = MainDialog[ObjSaveButton];
     OperationButtonProc(MSG_CLICK, &save, 0);
     save.flags &= ~D_SELECTED;
-    ASSERT_STREQ(StatusText, "Scenario Saved\nPick an Operation\n839 problems: F7 lists them");
+    ASSERT_STREQ(StatusText, "Scenario 0 Saved\nPick an Operation\n839 problems: F7 lists them");
     std::vector<uint8_t> set = readBytes("Map00.set"), stm = readBytes("Map00.stm"), scn = readBytes("Game000.scn");
     ASSERT_EQ(set.size(), 123u + 7u * 22u * 19u);
     EXPECT_EQ(set[101], 21);

@@ -522,7 +522,7 @@ TEST_F(OperationButtons, SaveWritesNumberZeroAndReportsSuccess)
     ScratchFolder folder;
     ScenarioNumber = 7;
     click(ObjSaveButton, AlreadyUp);
-    EXPECT_STREQ(StatusText, "Scenario Saved\nPick an Operation\n801 problems: F7 lists them");
+    EXPECT_STREQ(StatusText, "Scenario 0 Saved\nPick an Operation\n801 problems: F7 lists them");
     EXPECT_FALSE(readBytes("Game000.scn").empty());
     EXPECT_EQ(readBytes("Map00.stm").size(), 800u);
     EXPECT_EQ(readBytes("Map00.set").size(), size_t(SetHeaderSize) + 7 * 400);
@@ -584,18 +584,21 @@ TEST_F(OperationButtons, SaveAfterTilesLetGoElsewhereSavesTheMapAsItWas)
     EXPECT_EQ(ViewOrigin.left, 4);
 }
 
+// A failed save names the file it failed on and why, and replaces none of
+// the three: the folder holds no game file afterwards.
 TEST_F(OperationButtons, FailedSavesAreNamedInTheStatus)
 {
     struct Case {
         const char *what;
-        int failingWrites;
+        int failingWrites, goodWritesBefore;
         bool stmIsAFolder;
         const char *status;
     };
     const Case cases[] = {
-        {"scenario file", 1, false, "Save of Game000.scn FAILED"},
-        {"every file", 3, false, "Save of Game000.scn FAILED\nSave of Map00.stm FAILED\nSave of Map00.set FAILED"},
-        {"terrain-type file alone", 0, true, "Game000.scn Saved\nSave of Map00.stm FAILED"},
+        {"scenario file", 1, 0, false, "Save of Game000.scn FAILED\nInput/output error\nNothing was replaced"},
+        {"the last file", 1, 2, false, "Save of Map00.set FAILED\nInput/output error\nNothing was replaced"},
+        {"terrain-type file a folder", 0, 0, true,
+         "Save of Map00.stm FAILED\na directory, not a regular file\nNothing was replaced"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -604,10 +607,12 @@ TEST_F(OperationButtons, FailedSavesAreNamedInTheStatus)
             mkdir("Map00.stm", 0700);
             writeBytes("Map00.stm/keep", {1});
         }
-        failNextGameFileWrites(c.failingWrites);
+        failNextGameFileWrites(c.failingWrites, c.goodWritesBefore);
         click(ObjSaveButton, AlreadyUp);
         failNextGameFileWrites(0);
         EXPECT_STREQ(StatusText, c.status);
+        EXPECT_FALSE(fileExists("Game000.scn"));
+        EXPECT_FALSE(fileExists("Map00.set"));
         click(ObjSaveButton, AlreadyUp);  // clears SAVE
         remove("Map00.stm/keep");
     }

@@ -152,8 +152,7 @@ TEST_F(ScenarioFile, LoadAndSaveReproduceTheFileWithoutTrailingBytes)
     withTail.insert(withTail.end(), {1, 2, 3});
     writeScenario(1, withTail);
     ASSERT_EQ(LoadScenario(), 0);
-    ASSERT_EQ(SaveScenario(0), 0);
-    EXPECT_STREQ(StatusText, "Game000.scn Saved");
+    ASSERT_TRUE(SaveScenarioFiles(0));
     EXPECT_EQ(readBytes("Game000.scn"), bytes);
 }
 
@@ -246,7 +245,7 @@ TEST_F(ScenarioFile, SavingRegroupsCategoriesAndKeepsTwentyVictoryHexesInColumnO
     for (int column = 7; column >= 0; column--)
         for (int row = 0; row < 3; row++)
             cellAt(column, row).isVictory = 1;  // 24 markers
-    ASSERT_EQ(SaveScenario(0), 0);
+    ASSERT_TRUE(SaveScenarioFiles(0));
     std::vector<uint8_t> bytes = readBytes("Game000.scn");
     EXPECT_EQ(bytes[33], 2);  // core
     EXPECT_EQ(bytes[34], 1);  // allied
@@ -278,7 +277,7 @@ TEST_F(ScenarioFile, TwoUnitsOnOneHexAndLayerBothStayAndTheLaterIsReferenced)
     ASSERT_EQ(LoadScenario(), 0);
     EXPECT_EQ(unitTable.unitCount, 2);
     EXPECT_EQ(cellAt(3, 3).groundUnit, 1);
-    ASSERT_EQ(SaveScenario(0), 0);
+    ASSERT_TRUE(SaveScenarioFiles(0));
     EXPECT_EQ(readBytes("Game000.scn"), bytes);
 }
 
@@ -312,11 +311,18 @@ TEST_F(ScenarioFile, SizeLimits)
     extra.equipment = Ground;
     extra.category = CategoryAllied;
     appendUnit(extra);
-    EXPECT_EQ(SaveScenario(0), 1);
-    EXPECT_STREQ(StatusText, "Save of Game000.scn FAILED\ntoo many units: the file\nwould pass 4999 bytes");
+    EXPECT_FALSE(SaveScenarioFiles(0));
+    EXPECT_STREQ(scenarioUnsavableReason(), "too many units: the file\nwould pass 4999 bytes");
     EXPECT_TRUE(readBytes("Game000.scn").empty());
     unitTable.unitCount = 347;
-    ASSERT_EQ(SaveScenario(0), 0);
+    // The units fit; a deployment hex takes the file past 4999 bytes, and
+    // it is what the refusal names.
+    cellAt(0, 1).isDeployment = 1;
+    EXPECT_FALSE(SaveScenarioFiles(0));
+    EXPECT_STREQ(scenarioUnsavableReason(),
+                 "too many deployment\nhexes for 347 units:\nthe file would pass\n4999 bytes");
+    cellAt(0, 1).isDeployment = 0;
+    ASSERT_TRUE(SaveScenarioFiles(0));
     EXPECT_EQ(readBytes("Game000.scn").size(), 139u + 14 * 347);
     ScenarioNumber = 0;
     EXPECT_EQ(LoadScenario(), 0);
@@ -410,8 +416,8 @@ TEST_F(ScenarioFile, SavesTheFormatCannotHoldAreRefused)
             appendUnit(slot);
         for (int i = 0; i < c.deployment; i++)
             cellAt(i % 71, i / 71).isDeployment = 1;
-        EXPECT_EQ(SaveScenario(0), 1);
-        EXPECT_EQ(std::string(StatusText), std::string("Save of Game000.scn FAILED\n") + c.reason);
+        EXPECT_FALSE(SaveScenarioFiles(0));
+        EXPECT_STREQ(scenarioUnsavableReason(), c.reason);
         EXPECT_EQ(readBytes("Game000.scn"), std::vector<uint8_t>({1, 2, 3}));
     }
     // 255 of a kind and 254 deployment hexes still fit.
@@ -423,7 +429,7 @@ TEST_F(ScenarioFile, SavesTheFormatCannotHoldAreRefused)
         appendUnit(slot);
     for (int i = 0; i < 254; i++)
         cellAt(i % 71, i / 71).isDeployment = 1;
-    ASSERT_EQ(SaveScenario(0), 0);
+    ASSERT_TRUE(SaveScenarioFiles(0));
     std::vector<uint8_t> bytes = readBytes("Game000.scn");
     EXPECT_EQ(bytes[33], 255);
     EXPECT_EQ(bytes[117], 255);
@@ -438,12 +444,12 @@ TEST_F(ScenarioFile, FailedSavesKeepTheOldFileAndCaseInsensitiveNamesAreReplaced
     ASSERT_EQ(load(richScenario()), 0);
     writeBytes("GAME000.SCN", {9, 9, 9});
     failNextGameFileWrites(1);
-    EXPECT_EQ(SaveScenario(0), 1);
+    EXPECT_FALSE(SaveScenarioFiles(0));
     failNextGameFileWrites(0);
-    EXPECT_STREQ(StatusText, "Save of Game000.scn FAILED");
+    EXPECT_STREQ(fileFailureReason(), "Game000.scn: Input/output error");
     EXPECT_EQ(readBytes("GAME000.SCN"), std::vector<uint8_t>({9, 9, 9}));
 
-    ASSERT_EQ(SaveScenario(0), 0);
+    ASSERT_TRUE(SaveScenarioFiles(0));
     EXPECT_TRUE(readBytes("Game000.scn").empty()) << "no second file";
     EXPECT_EQ(readBytes("GAME000.SCN"), demo::scenarioFileBytes(richScenario()));
     // And found for reading the same way.

@@ -36,12 +36,11 @@ void paintHexes(const std::vector<Hexes> &hexes)
         }
 }
 
-// A map file pair of that number, written by the editor's own writers.
+// A map file pair of that number (and its scenario), written as SAVE writes them.
 void writeMap(int number, const std::vector<Hexes> &hexes)
 {
     paintHexes(hexes);
-    ASSERT_EQ(saveMapSet(number), 0);
-    ASSERT_EQ(saveMapStm(number), 0);
+    ASSERT_TRUE(SaveScenarioFiles(number));
 }
 
 class TileTypes : public ::testing::Test {

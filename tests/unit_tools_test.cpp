@@ -121,6 +121,23 @@ TEST_F(UnitTools, RightClickPicksUpRenumbersAndALeftClickPlacesTheSameUnit)
     EXPECT_EQ(placed.y, 6);
 }
 
+// Of two ground units on a hex the later shows; picked up, the earlier
+// shows, as after a save and a load.
+TEST_F(UnitTools, PickingUpAUnitShowsTheOneItHid)
+{
+    addUnit(Tank, 2, 2, false);
+    addUnit(Tank, 3, 3, false);
+    addUnit(Truck, 2, 2, false);
+    clickAt(PlaceUnitClick, 2, 2, RightButton);
+    EXPECT_EQ(unitTable.unitCount, 2);
+    EXPECT_EQ(cellAt(2, 2).groundUnit, 0);
+    EXPECT_EQ(cellAt(3, 3).groundUnit, 1);
+    clickAt(PlaceUnitClick, 2, 2, RightButton);
+    EXPECT_EQ(unitTable.unitCount, 1);
+    EXPECT_EQ(cellAt(2, 2).groundUnit, -1);
+    EXPECT_EQ(cellAt(3, 3).groundUnit, 0);
+}
+
 TEST_F(UnitTools, RightClickOnTheOtherLayersUnitChangesNothing)
 {
     addUnit(Fighter, 2, 2, true);
@@ -162,7 +179,8 @@ TEST_F(UnitTools, LeftClickPlacesOnlyAFittingClassOnAFreeSlot)
     };
     const Case cases[] = {
         {"ground on ground", LayerGround, Tank, false, true},
-        {"layer 2 counts as ground", LayerGround, Glider, false, true},
+        {"layer 2 counts as air, as the reader takes it", LayerAir, Glider, false, true},
+        {"layer 2 is no ground unit", LayerGround, Glider, false, false},
         {"air on air", LayerAir, Fighter, false, true},
         {"air on ground", LayerGround, Fighter, false, false},
         {"ground on air", LayerAir, Tank, false, false},

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "files/files.h"
 #include "model/model.h"
 #include "view/view.h"
 
@@ -68,52 +69,37 @@ void forEachHexOf(const HexRange &hexes, Visit visit)
             visit(column, row, mapGrid.cells[column][row]);
 }
 
-// Marks the units standing on the hexes, both layers; returns how many.
+// Marks the units standing on the hexes, both layers, those a hex hides
+// behind a later one included; returns how many.
 int markUnitsOn(const HexRange &hexes, bool marked[MaxUnits])
 {
     std::fill(marked, marked + MaxUnits, false);
     int count = 0;
-    auto mark = [marked, &count](int reference) {
-        if (isUsedUnit(reference) && !marked[reference]) {
-            marked[reference] = true;
+    for (int i = 0; i < usedUnitSlots(); i++)
+        if (unitStandsIn(unitAt(i), hexes)) {
+            marked[i] = true;
             count++;
         }
-    };
-    forEachHexOf(hexes, [&mark](int, int, const HexCell &cell) {
-        mark(cell.groundUnit);
-        mark(cell.airUnit);
-    });
     return count;
 }
 
 void takeCopy(const HexRange &hexes)
 {
-    // Where each slot stands, found from the hexes; -1 for none.
-    static int16_t standsOn[MaxUnits][2];
-    static int8_t layerOf[MaxUnits];
-    std::fill(layerOf, layerOf + MaxUnits, int8_t(-1));
     hexCopy.columns = columnsOf(hexes);
     hexCopy.rows = rowsOf(hexes);
     hexCopy.takenColumn = hexes.firstColumn;
     forEachHexOf(hexes, [&hexes](int column, int row, HexCell cell) {
-        int16_t at[2] = {int16_t(column - hexes.firstColumn), int16_t(row - hexes.firstRow)};
-        auto note = [&at](int reference, int8_t layer) {
-            if (!isUsedUnit(reference))
-                return;
-            layerOf[reference] = layer;
-            standsOn[reference][0] = at[0];
-            standsOn[reference][1] = at[1];
-        };
-        note(cell.groundUnit, LayerGround);
-        note(cell.airUnit, LayerAir);
         cell.groundUnit = cell.airUnit = -1;
-        hexCopy.cells[at[0]][at[1]] = cell;
+        hexCopy.cells[column - hexes.firstColumn][row - hexes.firstRow] = cell;
     });
     hexCopy.unitCount = 0;
-    for (int slot = 0; slot < usedUnitSlots(); slot++)
-        if (layerOf[slot] >= 0)
-            hexCopy.units[hexCopy.unitCount++] = {unitAt(slot), standsOn[slot][0], standsOn[slot][1],
-                                                  layerOf[slot] == LayerAir};
+    for (int i = 0; i < usedUnitSlots(); i++) {
+        const UnitSlot &unit = unitAt(i);
+        if (unitStandsIn(unit, hexes))
+            hexCopy.units[hexCopy.unitCount++] = {unit, int16_t(unit.x - hexes.firstColumn),
+                                                  int16_t(unit.y - hexes.firstRow),
+                                                  equipmentLayer(unit.equipment) == LayerAir};
+    }
     hexCopy.held = true;
 }
 

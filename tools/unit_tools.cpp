@@ -36,10 +36,10 @@ static UnitSlot *hoveredUnit()
     return isUsedUnit(reference) ? &unitAt(reference) : nullptr;
 }
 
-// An equipment index is an air unit when its record's layer byte is exactly
-// 1; every other record is a ground unit; 0 and below are no unit at all.
-static bool isAirEquipment(int equipment) { return equipment >= 1 && equipmentAt(equipment).layer == 1; }
-static bool isGroundEquipment(int equipment) { return equipment >= 1 && equipmentAt(equipment).layer != 1; }
+// An equipment index places a unit on the layer the scenario reader will
+// put it on (equipmentLayer); 0 and below are no unit at all.
+static bool isAirEquipment(int equipment) { return equipment >= 1 && equipmentLayer(equipment) == LayerAir; }
+static bool isGroundEquipment(int equipment) { return equipment >= 1 && equipmentLayer(equipment) == LayerGround; }
 
 static void copyUnitIntoCurrent(const UnitSlot &slot)
 {
@@ -72,6 +72,8 @@ static void pickUpHoveredUnit()
     else
         RemoveGroundUnit(HoverHex.column, HoverHex.row);
     unitTable.unitCount--;
+    // A unit it hid on the hex shows now, as after a save and a load.
+    PlaceUnitsOnHex(HoverHex.column, HoverHex.row);
     ShowCurrentUnit();
     RedrawStatusBox();
 }

@@ -7,8 +7,8 @@
 # pictures must be the Linux screen's and SAVE must write the same bytes.
 # Then a scenario file dropped on the program (its path as the argument)
 # opens from its folder, and a save into a read-only Game000.scn fails as it
-# does on Linux: the same status box, the old bytes kept. Last, under a window
-# manager, Esc and EXIT end the editor.
+# does on Linux: the same status box, the old bytes kept, no map file made.
+# Last, under a window manager, Esc and EXIT end the editor.
 #   bash tests/e2e/wine_session.sh THESSEDIT THESSDEMO THESSEDIT.EXE
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1" "$2"
@@ -29,13 +29,14 @@ read_only_save() {
     hex 9 3
     button VICT
     button SAVE
-    wait_files "$folder/Map00.set" "$folder/Map00.stm"
     if [ -n "${3:-}" ]; then
         poll "$E2E_BOUND" "$3" "$2" || fail "$2: the status box did not settle on the failed save within $E2E_BOUND s"
     else
         shot "read-only-$2"
     fi
     cmp -s "$folder/Game001.scn" "$folder/Game000.scn" || fail "$2: the read-only Game000.scn was changed"
+    [ ! -e "$folder/Map00.set" ] && [ ! -e "$folder/Map00.stm" ] ||
+        fail "$2: a save that could not replace Game000.scn wrote map files"
     stop_editor
 }
 

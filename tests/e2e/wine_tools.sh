@@ -5,7 +5,8 @@
 # the same status, thessedit-render pictures of the same size, palette and
 # pixels; a scenario that cannot be read gives the same message and status;
 # thessedit-build makes the same files from the text (with Windows' line
-# ends under wine);
+# ends under wine) and leaves no temporary file or journal; a build killed
+# on Linux between its renames is completed by the next tool under wine;
 # a picture written over a read-only file fails as on Linux, with the same
 # message, and leaves the file as it was; every program's --version is the
 # Linux one's.
@@ -120,6 +121,31 @@ for file in Game005.scn Map05.set Map05.stm; do
     cmp -s "built-linux/$file" "$file" || fail "$file built under wine differs from the Linux build's"
 done
 note "the dump's text, with CR LF line ends, builds under wine the files it builds on Linux"
+left=$(ls -A | grep -e '\.thessedit-' || true)
+[ -z "$left" ] || fail "thessedit-build under wine left $left"
+
+# Killed (by strace) at its second rename, the Linux build leaves Game005.scn
+# new, the map files old and its journal: the Windows tool's start
+# completes the group.
+rm Game005.scn Map05.set Map05.stm
+cp ../demo/Game001.scn Game005.scn
+cp ../demo/Map01.set Map05.set
+cp ../demo/Map01.stm Map05.stm
+renames=rename,renameat,renameat2
+killed=0
+(strace -o /dev/null -e trace=$renames -e inject=$renames:signal=KILL:when=2 \
+    "$linux/thessedit-build" 5 scenario.txt >/dev/null 2>&1; exit $?) 2>/dev/null || killed=$?
+[ "$killed" = 137 ] || fail "the build was not killed (status $killed)"
+ls -A | grep -q '\.thessedit-journal$' || fail "the killed build left no journal"
+wine "$windows/thessedit-dump.exe" 5 >/dev/null 2>"$work/finished.windows" || fail "thessedit-dump failed under wine"
+grep -q 'A save that was cut off has been completed' "$work/finished.windows" ||
+    fail "the Windows tool did not say it completed the save: $(cat "$work/finished.windows")"
+for file in Game005.scn Map05.set Map05.stm; do
+    cmp -s "built-linux/$file" "$file" || fail "$file is not what the killed build was writing"
+done
+left=$(ls -A | grep -e '\.thessedit-' || true)
+[ -z "$left" ] || fail "the Windows tool's start left $left"
+note "a build killed between its renames is completed by the next start of a tool under wine"
 
 printf 'old picture' >"$work/demo/locked.png"
 chmod 444 "$work/demo/locked.png"
