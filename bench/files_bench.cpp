@@ -114,12 +114,15 @@ void useLargestWithAnEdit()
 // What the main screen's round adds after an edit: what SAVE would write
 // built and compared with what was read, the title, and the recovery copy
 // encoded and handed to the writing thread (whose writes wait a minute here,
-// so that none runs meanwhile).
+// so that none runs meanwhile). Each round sees another edit (a second
+// victory hex marked and unmarked in turn), so none finds the copy it asked
+// for already.
 void BM_FollowAnEdit(benchmark::State &state)
 {
     useLargestWithAnEdit();
     setBackgroundTiming(60000, 60000);
     for (auto _ : state) {
+        cellAt(5, 5).isVictory ^= 1;
         ClearEditHistory();  // the history moved: the round looks again
         FollowUnsavedEdits();
     }
