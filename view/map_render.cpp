@@ -114,6 +114,17 @@ void drawPixels(const MapArea &area, BoxPosition box, const HexPixel *pixels, in
     }
 }
 
+// The same pixels darkened.
+void shadePixels(const MapArea &area, BoxPosition box, const HexPixel *pixels, int count)
+{
+    BITMAP *target = area.target;
+    for (int i = 0; i < count; i++) {
+        int x = box.x + pixels[i].x, y = box.y + pixels[i].y;
+        if (x >= 0 && y >= 0 && x < target->w && y < target->h)
+            target->line[y][x] = uint8_t(ShadeOfColour(target->line[y][x]));
+    }
+}
+
 // The hexagon outline of full size (HexHighlight) in any colour.
 void drawFullOutline(const MapArea &area, BoxPosition box, int colour)
 {
@@ -255,10 +266,17 @@ void drawGrid(const MapArea &area, int colour)
 {
     // Only the three upper edges of each hex: its lower edges are the upper
     // edges of the hexes below it.
-    if (reduced(area)) {
+    if (area.level == ZoomHalf) {
         const HexShape &shape = HexShapeOf(area.level);
         forEachHex(area, [&area, &shape, colour](int column, int row) {
             drawPixels(area, boxOf(area, column, row), shape.grid, shape.gridCount, colour);
+        });
+        return;
+    }
+    if (reduced(area)) {
+        const HexShape &shape = HexShapeOf(area.level);
+        forEachHex(area, [&area, &shape](int column, int row) {
+            shadePixels(area, boxOf(area, column, row), shape.grid, shape.gridCount);
         });
         return;
     }

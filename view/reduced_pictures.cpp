@@ -19,6 +19,11 @@ struct PictureTables {
 };
 PictureTables Reduced[ZoomLevels];
 
+// Each colour darkened, for the grid of the smallest levels; every colour
+// its own until the pictures are reduced.
+uint8_t shadeOf[PAL_SIZE];
+bool shadesMade = false;
+
 // The nearest entry of each colour asked for so far, by its 6-bit
 // components; 0 (transparent, never an answer) where none was asked.
 // Pictures hold few colours, so few are ever worked out.
@@ -147,12 +152,23 @@ void ReduceMapPictures(const RGB *palette)
 {
     // The palette's entries may have changed since the last reduction.
     nearestPalette = nullptr;
+    for (int colour = 1; colour < PAL_SIZE; colour++)
+        shadeOf[colour] = uint8_t(NearestPaletteColour(palette, palette[colour].r * 5 / 8,
+                                                        palette[colour].g * 5 / 8, palette[colour].b * 5 / 8));
+    shadesMade = true;
     for (int level = ZoomHalf; level < ZoomLevels; level++) {
         PictureTables &tables = Reduced[level];
         reduceTable(palette, TileBitmaps, tileCount, tables.tiles, level, AnyOpaque);
         reduceTable(palette, UnitIconBitmaps, unitIconCount, tables.icons, level, HalfOpaque);
         reduceTable(palette, FlagBitmaps, flagCount, tables.flags, level, HalfOpaque);
     }
+}
+
+int ShadeOfColour(int colour)
+{
+    if (colour <= 0 || colour >= PAL_SIZE || !shadesMade)
+        return colour;
+    return shadeOf[colour];
 }
 
 BITMAP *ReducedTile(int level, int index)

@@ -113,6 +113,11 @@ void ReduceMapPictures(const RGB *palette);
 BITMAP *ReducedTile(int level, int index);
 BITMAP *ReducedIcon(int level, int index);
 BITMAP *ReducedFlag(int level, int index);
+// A colour darkened to five eighths, the nearest entry to it: the grid of
+// the quarter and the eighth darkens the pixels it lies on, so the hexes
+// show without the grid's colour covering half of them. The colour itself
+// before the pictures are reduced.
+int ShadeOfColour(int colour);
 // The palette entry nearest to a colour of 6-bit components (never 0,
 // which is transparent), as the reduction chooses it.
 int NearestPaletteColour(const RGB *palette, int r, int g, int b);

@@ -19,33 +19,67 @@ long nearestEven(long a, long b) { return 2 * nearest(a, 2 * b); }
 
 bool sameHex(HexPosition a, HexPosition b) { return a.column == b.column && a.row == b.row; }
 
+// Whether a hex's box lies wholly in the map window (its top pixel row
+// aside) on a view of the current level.
+bool boxInWindow(HexPosition hex, ViewPosition view)
+{
+    const ZoomGeometry &g = CurrentZoom();
+    PixelPosition box = HexBoxInMap(ZoomLevel, hex), corner = ViewCornerInMap(ZoomLevel, view);
+    int x = box.x - corner.x, y = box.y - corner.y;
+    return x >= 0 && y >= 1 && x + g.boxWidth <= MapBufferWidth && y + g.boxHeight <= MapBufferHeight;
+}
+
 // The view at the current level whose window shows hex's box with its
 // corner at window pixel (boxX, boxY), or as near to that as the view can
-// come while (x, y) still shows hex; the nearest view when none does.
+// come: among the views near it, the nearest one where (x, y) shows hex,
+// else the nearest where the hex is wholly in the window, else the nearest.
 ViewPosition viewPutting(HexPosition hex, int boxX, int boxY, int x, int y)
 {
     const ZoomGeometry &g = CurrentZoom();
     PixelPosition box = HexBoxInMap(ZoomLevel, hex);
     long cornerX = box.x - boxX, cornerY = box.y - boxY;
-    ViewPosition best = ViewOnMap(ViewPosition{int(nearestEven(cornerX, g.columnStep)),
-                                               int(nearest(cornerY, g.rowStep))});
-    long bestMiss = -1;
-    long firstLeft = nearestEven(cornerX, g.columnStep) - 2;
-    long firstTop = nearest(cornerY, g.rowStep) - 1;
-    for (long left = firstLeft; left <= firstLeft + 4; left += 2)
-        for (long top = firstTop; top <= firstTop + 2; top++) {
+    long nearLeft = nearestEven(cornerX, g.columnStep), nearTop = nearest(cornerY, g.rowStep);
+    ViewPosition best = ViewOnMap(ViewPosition{int(nearLeft), int(nearTop)});
+    long bestScore = -1;
+    for (long left = nearLeft - 2; left <= nearLeft + 2; left += 2)
+        for (long top = nearTop - 2; top <= nearTop + 2; top++) {
             ViewPosition view = ViewOnMap(ViewPosition{int(left), int(top)});
             HexPosition shown;
-            if (!HexUnderWindowPixel(ZoomLevel, view, x, y, shown) || !sameHex(shown, hex))
-                continue;
+            bool underPointer = HexUnderWindowPixel(ZoomLevel, view, x, y, shown) && sameHex(shown, hex);
             PixelPosition corner = ViewCornerInMap(ZoomLevel, view);
-            long miss = labs(corner.x - cornerX) + labs(corner.y - cornerY);
-            if (bestMiss < 0 || miss < bestMiss) {
+            long score = labs(corner.x - cornerX) + labs(corner.y - cornerY);
+            if (!underPointer)
+                score += boxInWindow(hex, view) ? 100000 : 200000;
+            if (bestScore < 0 || score < bestScore) {
                 best = view;
-                bestMiss = miss;
+                bestScore = score;
             }
         }
     return best;
+}
+
+// The pixel of the map window nearest to the middle of hex's box where the
+// hex is under the pointer; false when none of it is in the window.
+bool pointerSpotOf(HexPosition hex, int &x, int &y)
+{
+    const ZoomGeometry &g = CurrentZoom();
+    PixelPosition box = HexBoxInMap(ZoomLevel, hex), corner = ViewCornerInMap(ZoomLevel, ViewOrigin);
+    int middleX = box.x - corner.x + g.boxWidth / 2, middleY = box.y - corner.y + g.boxHeight / 2;
+    long bestDistance = -1;
+    for (int dy = 0; dy < g.boxHeight; dy++)
+        for (int dx = 0; dx < g.boxWidth; dx++) {
+            int px = box.x - corner.x + dx, py = box.y - corner.y + dy;
+            HexPosition shown;
+            if (!HexUnderWindowPixel(ZoomLevel, ViewOrigin, px, py, shown) || !sameHex(shown, hex))
+                continue;
+            long distance = long(px - middleX) * (px - middleX) + long(py - middleY) * (py - middleY);
+            if (bestDistance < 0 || distance < bestDistance) {
+                bestDistance = distance;
+                x = px;
+                y = py;
+            }
+        }
+    return bestDistance >= 0;
 }
 
 void showLevel()
@@ -76,11 +110,11 @@ void ZoomAround(int steps, int x, int y, bool movePointer)
     ShowNewView();
     showLevel();
     HexPosition shown;
+    int spotX, spotY;
     if (movePointer && isOnMap(hex.column, hex.row) &&
-        (!HexUnderWindowPixel(ZoomLevel, ViewOrigin, x, y, shown) || !sameHex(shown, hex))) {
-        PixelPosition middle = HexCentreOnScreen(hex);
-        MovePointer(middle.x, middle.y);
-    }
+        (!HexUnderWindowPixel(ZoomLevel, ViewOrigin, x, y, shown) || !sameHex(shown, hex)) &&
+        pointerSpotOf(hex, spotX, spotY))
+        MovePointer(MapWindowX + spotX, MapWindowY + spotY);
 }
 
 void ZoomBy(int steps) { ZoomAround(steps, MapBufferWidth / 2, MapBufferHeight / 2, false); }
