@@ -14,12 +14,14 @@
 //     buttons and closed again;
 //   - the forms of Ctrl+N and Ctrl+M opened by their keys, and their Done
 //     clicked: the new map (or the map moved two columns) on the screen.
-//     Ctrl+Z then takes the change back, untimed.
+//     Ctrl+Z then takes the change back, untimed;
+//   - the zoom keys, - and = in turn through the four levels: the map
+//     window at its new level.
 // The time of a sample runs from the input event to the first read that
 // shows the area as it finally stays (or, for outlines, in the outline's
 // colour), so a picture that is drawn in parts counts when it is whole.
 //   latency_probe DISPLAY NAME [DISPLAY NAME ...]
-//   latency_probe --parts=moves,clicks,drags,dialogs,forms DISPLAY NAME ...
+//   latency_probe --parts=moves,clicks,drags,dialogs,forms,zoom DISPLAY NAME ...
 //                                     only those parts (all by default)
 //   latency_probe --wait DISPLAY...   only waits until each main screen is up
 // A DISPLAY written as :N+X+Y is a screen where the editor's window (not
@@ -95,6 +97,7 @@ enum Kind {
     DialogClose,
     FormOpen,
     FormDone,
+    ZoomKey,
     KindCount
 };
 
@@ -108,6 +111,7 @@ const char *const KindNames[KindCount] = {
     "dialog closes",
     "form opens (Ctrl+N, Ctrl+M)",
     "form's Done: the new map shown",
+    "zoom key (-, =): the map at its new level",
 };
 
 struct Editor {
@@ -449,6 +453,25 @@ void formsOpenAndDone(Editor &e)
     formStep(e, XK_m, {XK_Tab, XK_Tab, XK_BackSpace, XK_minus, XK_2}, MapSizeDone);
 }
 
+// Areas over the whole map window, each changed by every change of level.
+const std::vector<Area> MapWindowProbes = {
+    {0, 60, 64, 32}, {240, 60, 64, 32}, {480, 60, 64, 32}, {0, 230, 64, 32}, {240, 230, 64, 32},
+    {480, 230, 64, 32}, {0, 440, 64, 32}, {240, 440, 64, 32}, {480, 440, 64, 32}};
+
+// Out to 1/8 and back in to full size, timed from each key's press.
+void zoomSteps(Editor &e)
+{
+    moveTo(e, 620, 470);  // over the main screen, outside the map window
+    for (KeySym sym : {XK_minus, XK_minus, XK_minus, XK_equal, XK_equal, XK_equal}) {
+        pauseMs(RestMs);
+        Watch w{MapWindowProbes, DialogWindowMs};
+        double start = nowMs();
+        key(e, sym, true);
+        key(e, sym, false);
+        recordSlowest(e, ZoomKey, watchUntilSettled(e, w, start));
+    }
+}
+
 bool mainScreenUp(Editor &e)
 {
     for (double start = nowMs(); nowMs() - start < 30000; pauseMs(100))
@@ -526,7 +549,7 @@ int main(int argc, char **argv)
 {
     if (argc >= 3 && strcmp(argv[1], "--wait") == 0)
         return waitForMainScreens(argc - 2, argv + 2);
-    std::string parts = "moves,clicks,drags,dialogs,forms";
+    std::string parts = "moves,clicks,drags,dialogs,forms,zoom";
     if (argc >= 2 && strncmp(argv[1], "--parts=", 8) == 0) {
         parts = argv[1] + 8;
         argc--;
@@ -577,6 +600,9 @@ int main(int argc, char **argv)
     if (part("forms"))
         for (int i = 0; i < 4; i++)
             eachEditor([](Editor &e) { formsOpenAndDone(e); });
+    if (part("zoom"))
+        for (int i = 0; i < 4; i++)
+            eachEditor([](Editor &e) { zoomSteps(e); });
     printTable(editors);
     return 0;
 }

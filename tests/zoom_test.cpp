@@ -6,6 +6,7 @@
 // into view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <allegro.h>
 #include <cstdlib>
 #include <cstring>
@@ -269,8 +270,9 @@ TEST_F(Zoom, EachLevelScrollsUntilTheMapsLastHexesAreInSight)
         const ZoomGeometry &g = CurrentZoom();
         EXPECT_GE(ViewOrigin.left + g.scrollColumns, c.width) << c.level;
         EXPECT_GE(ViewOrigin.top + g.scrollRows, c.height) << c.level;
-        if (c.level != ZoomFull)
+        if (c.level != ZoomFull) {
             EXPECT_EQ(g.scrollColumns, g.shownColumns);
+        }
         EXPECT_EQ(ScrollLimitLeft() < 1 ? 0 : 1, c.last.left > 0 ? 1 : 0) << c.level;
     }
 }
@@ -289,7 +291,6 @@ TEST_F(Zoom, PicturesAreReducedByABoxFilterToTheNearestColour)
                 putpixel(halves, x, y, 255);  // black
     TileBitmaps[0] = halves;
     ReduceMapPictures(EditorPalette);
-    int grey = NearestPaletteColour(EditorPalette, 32, 32, 32);
     for (int level : ReducedLevels) {
         BITMAP *tile = ReducedTile(level, 0);
         const HexShape &shape = HexShapeOf(level);
@@ -302,13 +303,24 @@ TEST_F(Zoom, PicturesAreReducedByABoxFilterToTheNearestColour)
                     EXPECT_EQ(colour, 0) << "outside the hex's own pixels";
                     continue;
                 }
-                int from = x * 45 / g.columnStep, to = (x + 1) * 45 / g.columnStep;
-                int expected = to <= 30 ? 15 : from >= 30 ? 255 : colour;
-                EXPECT_EQ(colour, expected) << "1/" << g.divisor << " at " << x << "," << y;
-                EXPECT_NE(colour, 0) << "a tile leaves no gap in its hex";
+                ASSERT_NE(colour, 0) << "a tile leaves no gap in its hex";
+                // The white and black pixels of the box it stands for.
+                int white = 0, black = 0;
+                for (int sy = y * 50 / g.rowStep; sy < (y + 1) * 50 / g.rowStep; sy++)
+                    for (int sx = x * 45 / g.columnStep; sx < std::min((x + 1) * 45 / g.columnStep, 60); sx++) {
+                        white += getpixel(halves, sx, sy) == 15;
+                        black += getpixel(halves, sx, sy) == 255;
+                    }
+                const RGB &shown = EditorPalette[colour];
+                if (!black || !white) {
+                    EXPECT_EQ(colour, white ? 15 : 255) << "1/" << g.divisor << " at " << x << "," << y;
+                    continue;
+                }
+                int mean = 63 * white / (white + black);
+                for (int component : {shown.r, shown.g, shown.b})
+                    EXPECT_LE(abs(component - mean), 6) << "1/" << g.divisor << " at " << x << "," << y;
             }
     }
-    EXPECT_NE(grey, 0);
     EXPECT_EQ(NearestPaletteColour(EditorPalette, 63, 63, 21), 14);  // an entry is its own nearest
     EXPECT_EQ(NearestPaletteColour(EditorPalette, 0, 0, 0), 255);    // never the transparent 0
     TileBitmaps[0] = saved;
@@ -555,9 +567,9 @@ TEST_F(Zoom, GoToHexCentresTheViewOnTheHexAndOutlinesItUntilAPress)
         EXPECT_EQ(ViewOrigin.top, c.view.top) << c.column << "," << c.row << " at " << c.level;
         EXPECT_EQ(std::string(StatusText), "Gone to hex " + std::string(c.column) + ", " + c.row);
         // Outlined in magenta, wherever the hex is drawn.
-        if (c.level != ZoomFull)
+        if (c.level != ZoomFull) {
             EXPECT_TRUE(hexShows(hex, 13));
-        else {
+        } else {
             PixelPosition middle = HexCentreOnScreen(hex);
             EXPECT_EQ(getpixel(MapBuffer, middle.x - 29, middle.y - MapWindowY - 1), 13);
         }

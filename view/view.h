@@ -256,7 +256,7 @@ int HexCentreX(int column);
 // box then says the level ("Zoom 1/4"), also when it is the first or the
 // last already and nothing moved.
 void ZoomAround(int steps, int x, int y, bool movePointer);
-// The keys: around the middle of the map window.
+// The keys: around the middle of what the map window shows of the map.
 void ZoomBy(int steps);
 // The view of the current level with hex in the middle of the map window,
 // as far as the map's edges allow.

@@ -117,7 +117,16 @@ void ZoomAround(int steps, int x, int y, bool movePointer)
         MovePointer(MapWindowX + spotX, MapWindowY + spotY);
 }
 
-void ZoomBy(int steps) { ZoomAround(steps, MapBufferWidth / 2, MapBufferHeight / 2, false); }
+// The middle of what the window shows of the map: the window's own middle
+// unless the map ends before it (a small map, or the whole map at 1/8).
+void ZoomBy(int steps)
+{
+    PixelPosition corner = ViewCornerInMap(ZoomLevel, ViewOrigin);
+    int shownWidth = WholeMapWidth(ZoomLevel) - corner.x, shownHeight = WholeMapHeight(ZoomLevel) - corner.y;
+    int x = (shownWidth > 0 && shownWidth < MapBufferWidth ? shownWidth : MapBufferWidth) / 2;
+    int y = (shownHeight > 2 && shownHeight < MapBufferHeight ? shownHeight : MapBufferHeight) / 2;
+    ZoomAround(steps, x, y, false);
+}
 
 ViewPosition ViewCentredOn(HexPosition hex)
 {
