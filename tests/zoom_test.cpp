@@ -25,31 +25,6 @@ namespace {
 
 const int ReducedLevels[] = {ZoomHalf, ZoomQuarter, ZoomEighth};
 
-// Full-size pictures as real ones are: tiles a solid hexagon, transparent
-// outside it; icons and flags a block in the box.
-bool insideHexagon(int x, int y)
-{
-    int d = abs(2 * y - 49);
-    return x >= 15 * d / 49 && x <= 59 - 14 * d / 49;
-}
-
-BITMAP *solidTile(int colour)
-{
-    BITMAP *b = create_bitmap(60, 50);
-    for (int y = 0; y < 50; y++)
-        for (int x = 0; x < 60; x++)
-            putpixel(b, x, y, insideHexagon(x, y) ? colour : 0);
-    return b;
-}
-
-BITMAP *block(int colour, int x1, int y1, int x2, int y2)
-{
-    BITMAP *b = create_bitmap(60, 50);
-    clear_to_color(b, 0);
-    rectfill(b, x1, y1, x2, y2, colour);
-    return b;
-}
-
 // Sixteen tiles whose colours differ from each other, from the grid's, the
 // background's and their own shades; icon 1 and flag 0 are blocks.
 enum { PatternTiles = 16, IconColour = 100, FlagColour = 200 };
@@ -61,10 +36,10 @@ void installPictures()
     initAllegroWithoutDisplay();
     if (!made) {
         for (int i = 0; i < PatternTiles; i++)
-            TileBitmaps[i] = solidTile(TileColours[i]);
-        UnitIconBitmaps[0] = block(IconColour, 0, 0, 0, 0);
-        UnitIconBitmaps[1] = block(IconColour, 20, 12, 39, 37);
-        FlagBitmaps[0] = block(FlagColour, 17, 3, 35, 15);
+            TileBitmaps[i] = makeHexagonTile(TileColours[i]);
+        UnitIconBitmaps[0] = makeBlockPicture(IconColour, 0, 0, 0, 0);
+        UnitIconBitmaps[1] = makeBlockPicture(IconColour, 20, 12, 39, 37);
+        FlagBitmaps[0] = makeBlockPicture(FlagColour, 17, 3, 35, 15);
         MapBuffer = create_bitmap(MapBufferWidth, MapBufferHeight);
         HexHighlight = MakeHexHighlight();
         made = true;
@@ -284,7 +259,7 @@ TEST_F(Zoom, PicturesAreReducedByABoxFilterToTheNearestColour)
     // A tile of two colours side by side: its reduction shows each where it
     // stood and the nearest colour to their mean where a box takes both.
     BITMAP *saved = TileBitmaps[0];
-    BITMAP *halves = solidTile(15);  // white
+    BITMAP *halves = makeHexagonTile(15);  // white
     for (int y = 0; y < 50; y++)
         for (int x = 30; x < 60; x++)
             if (getpixel(halves, x, y))

@@ -39,17 +39,6 @@ drag_hexes() {
     mouse_up 1
 }
 
-# held MODIFIER COMMAND...: the command with the modifier key held down.
-held() {
-    local modifier=$1
-    shift
-    xdo keydown "$modifier"
-    wait_idle "the $modifier key"
-    "$@"
-    xdo keyup "$modifier"
-    wait_idle "the $modifier key let go"
-}
-
 form_shown() { capture "$WORK/form.xwd" && $PIXELS is "$WORK/form.xwd" 150 267 15 >/dev/null; }
 form_gone() { ! form_shown; }
 retype() {
