@@ -82,6 +82,8 @@ bool writeScenarioFiles(int number)
 int main(int argc, char **argv)
 {
     StartTool("thessedit-build");
+    if (VersionAsked(argc, argv))
+        return ShowVersion();
     if (argc == 2 && strcmp(argv[1], "--help") == 0)
         return ShowHelp(Usage, Help);
     int number = 0;

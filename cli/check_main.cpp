@@ -130,6 +130,8 @@ int checkAll(bool json)
 int main(int argc, char **argv)
 {
     StartTool("thessedit-check");
+    if (VersionAsked(argc, argv))
+        return ShowVersion();
     CheckRequest request;
     if (!parseRequest(argc, argv, request))
         return UsageError(Usage);

@@ -54,6 +54,10 @@ int FinishOutput(int status);
 // status to end with. UsageError: the usage on standard error, ToolUsage.
 int ShowHelp(const char *usage, const char *help);
 int UsageError(const char *usage);
+// --version, the only argument: "NAME VERSION" on standard output, as the
+// editor's --version prints it.
+bool VersionAsked(int argc, char **argv);
+int ShowVersion();
 
 // ---- thessedit-render -------------------------------------------------------
 

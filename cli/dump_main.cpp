@@ -21,6 +21,8 @@ static const char Help[] =
 int main(int argc, char **argv)
 {
     StartTool("thessedit-dump");
+    if (VersionAsked(argc, argv))
+        return ShowVersion();
     if (argc == 2 && strcmp(argv[1], "--help") == 0)
         return ShowHelp(Usage, Help);
     int number = 0;

@@ -106,6 +106,8 @@ bool parseRequest(int argc, char **argv, RenderRequest &request)
 int main(int argc, char **argv)
 {
     StartTool("thessedit-render");
+    if (VersionAsked(argc, argv))
+        return ShowVersion();
     RenderRequest request;
     if (!parseRequest(argc, argv, request))
         return UsageError(Usage);

@@ -79,7 +79,18 @@ int FinishOutput(int status)
 
 int ShowHelp(const char *usage, const char *help)
 {
-    printf("%s\n%s", usage, help);
+    printf("%s\n%s\n--help prints this text, --version the version.\n", usage, help);
+    return FinishOutput(0);
+}
+
+bool VersionAsked(int argc, char **argv)
+{
+    return argc == 2 && strcmp(argv[1], "--version") == 0;
+}
+
+int ShowVersion()
+{
+    printf("%s %s\n", ToolName, ThessVersion);
     return FinishOutput(0);
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the editor and its command-line tools for 64-bit Windows and
-# writes build-win64/thessedit-win64.zip:
+# writes build-win64/thessedit-VERSION-win64.zip (and the same zip as
+# build-win64/thessedit-win64.zip):
 #
 #   bash scripts/build-windows.sh [--tests]
 #
@@ -23,102 +24,14 @@ deps=(--windows)
 [ "${1:-}" = "--tests" ] && deps+=(--wine)
 bash "$top/scripts/install-deps.sh" "${deps[@]}"
 
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+source "$win/libraries.sh"
 
-# The checksum kept for an upstream tarball.
-expected_sha256() { awk -v f="$1" '$2 == f {print $1}' "$win/sources.sha256"; }
-
-verified() { [ -f "$1" ] && [ "$(sha256sum "$1" | cut -d' ' -f1)" = "$(expected_sha256 "$(basename "$1")")" ]; }
-
-# Source packages need deb-src entries: the same archives and suites as the
-# machine's own deb entries.
-ensure_source_entries() {
-    if grep -rqsE '^(deb-src |Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-        return 0
-    fi
-    echo "Adding deb-src entries for the suites this machine uses"
-    local entries
-    entries=$(mktemp)
-    for file in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$file" ] || continue
-        awk 'BEGIN {RS = ""; ORS = "\n\n"} /(^|\n)Types:[^\n]*deb/ {sub(/Types:[^\n]*/, "Types: deb-src"); print}' "$file"
-    done >"$entries"
-    if [ -s "$entries" ]; then
-        "${as_root[@]}" install -m 644 "$entries" /etc/apt/sources.list.d/thessedit-deb-src.sources
-    fi
-    sed -n 's/^deb \(.*\)$/deb-src \1/p' /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null >"$entries" || true
-    if [ -s "$entries" ]; then
-        "${as_root[@]}" install -m 644 "$entries" /etc/apt/sources.list.d/thessedit-deb-src.list
-    fi
-    rm -f "$entries"
-    "${as_root[@]}" apt-get update -qq
-}
-
-# fetch PACKAGE TARBALL: the upstream tarball of a Debian source package,
-# into the cache, checked. Only the tarball is needed: the package's own
-# patches (which do not always arrive) are not applied.
-fetch() {
-    local package=$1 tarball=$2 downloads=$cache/downloads
-    verified "$downloads/$tarball" && return 0
-    ensure_source_entries
-    mkdir -p "$downloads"
-    local scratch
-    scratch=$(mktemp -d "$downloads/fetch.XXXXXX")
-    echo "Fetching the source of $package"
-    (cd "$scratch" && apt-get source --download-only -qq "$package" >/dev/null 2>&1) || true
-    if ! verified "$scratch/$tarball"; then
-        rm -rf "$scratch"
-        echo "Could not fetch $tarball with a matching checksum (apt-get source $package)" >&2
-        exit 1
-    fi
-    mv "$scratch/$tarball" "$downloads/$tarball"
-    rm -rf "$scratch"
-}
-
-# Whatever decides how the libraries are built: a change rebuilds them.
-libraries_key() {
-    cat "$win/sources.sha256" "$win"/allegro-*.patch "$win/mingw64-toolchain.cmake" "$0" | sha256sum | cut -c1-16
-}
-
-# unpack TARBALL FOLDER: a fresh copy of the source in FOLDER.
-unpack() {
-    rm -rf "$2"
-    mkdir -p "$2"
-    tar xzf "$cache/downloads/$1" -C "$2" --strip-components=1
-}
-
-build_libraries() {
-    local prefix=$1 sources=$cache/sources
-    unpack "$allegro_tarball" "$sources/allegro"
-    for patch in "$win"/allegro-*.patch; do
-        patch -d "$sources/allegro" -p1 --quiet --forward <"$patch"
-    done
-    cmake -S "$sources/allegro" -B "$sources/allegro-build" -DCMAKE_TOOLCHAIN_FILE="$win/mingw64-toolchain.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DSHARED=OFF -DWANT_EXAMPLES=OFF \
-        -DWANT_TESTS=OFF -DWANT_TOOLS=OFF -DWANT_DOCS=OFF -DWANT_ALLEGROGL=OFF -DWANT_LOADPNG=OFF -DWANT_LOGG=OFF \
-        -DWANT_JPGALLEG=OFF >"$sources/allegro.log" 2>&1 &&
-        cmake --build "$sources/allegro-build" -j"$jobs" >>"$sources/allegro.log" 2>&1 &&
-        cmake --install "$sources/allegro-build" >>"$sources/allegro.log" 2>&1 ||
-        { tail -30 "$sources/allegro.log" >&2; exit 1; }
-    sed '/^@/d' "$sources/allegro/docs/src/license._tx" >"$prefix/LICENSE-allegro.txt"
-
-    unpack "$libpng_tarball" "$sources/libpng"
-    cmake -S "$sources/libpng" -B "$sources/libpng-build" -DCMAKE_TOOLCHAIN_FILE="$win/mingw64-toolchain.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DPNG_SHARED=OFF -DPNG_STATIC=ON \
-        -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_FILES=ON \
-        >"$sources/libpng.log" 2>&1 &&
-        cmake --build "$sources/libpng-build" -j"$jobs" >>"$sources/libpng.log" 2>&1 &&
-        cmake --install "$sources/libpng-build" >>"$sources/libpng.log" 2>&1 ||
-        { tail -30 "$sources/libpng.log" >&2; exit 1; }
-    cp "$sources/libpng/LICENSE" "$prefix/LICENSE-libpng.txt"
-    cp /usr/share/doc/libz-mingw-w64-dev/copyright "$prefix/LICENSE-zlib.txt"
-    rm -rf "$sources"
-}
-
-allegro_tarball=allegro4.4_4.4.3.1.orig.tar.gz
-libpng_tarball=libpng1.6_1.6.39.orig.tar.gz
 prefix=$cache/prefix-$(libraries_key)
+# Clones of other branches may share the cache: one run builds a prefix
+# while the others wait for it.
+mkdir -p "$cache"
+exec 9>"$cache/build.lock"
+flock 9
 if [ ! -f "$prefix/built" ]; then
     fetch allegro4.4 "$allegro_tarball"
     fetch libpng1.6 "$libpng_tarball"
@@ -126,21 +39,30 @@ if [ ! -f "$prefix/built" ]; then
     rm -rf "$prefix"
     build_libraries "$prefix"
     touch "$prefix/built"
-    # Builds of earlier patches or checksums are of no more use.
-    find "$cache" -maxdepth 1 -name 'prefix-*' ! -path "$prefix" -exec rm -rf {} +
 fi
+flock -u 9
+# Builds of other patches or checksums go once no build has used them for a
+# day: clones of other branches may share the cache and use theirs now.
+touch "$prefix"
+find "$cache" -maxdepth 1 -name 'prefix-*' ! -path "$prefix" -mmin +1440 -exec rm -rf {} +
 
 # What CMake found in another build of the libraries is gone.
+mkdir -p "$build"
 if ! grep -qsx "THESS_WIN64_PREFIX:PATH=$prefix" "$build/CMakeCache.txt"; then
     rm -f "$build/CMakeCache.txt"
 fi
 cmake -S "$top" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$win/mingw64-toolchain.cmake" -DTHESS_WIN64_PREFIX="$prefix" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$cache/configure.log" 2>&1 || { cat "$cache/configure.log" >&2; exit 1; }
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$build/configure.log" 2>&1 || { cat "$build/configure.log" >&2; exit 1; }
 cmake --build "$build" -j"$jobs"
 
-# The zip: the programs (without their debugging symbols), README-windows.txt
-# with the keys table of README, and the licences of what is linked in.
-stage=$build/zip/thessedit-win64
+# The zip, named with the version: the programs (without their debugging
+# symbols), README-windows.txt with the version and the keys table as plain
+# text, and the licences of what is linked in; every text file with Windows'
+# line ends. build-win64/thessedit-win64.zip is the same zip under the name
+# the tests use.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+release=thessedit-$version-win64
+stage=$build/zip/$release
 rm -rf "$build/zip"
 mkdir -p "$stage"
 programs=()
@@ -149,12 +71,17 @@ for program in "$build"/thessedit*.exe; do
     x86_64-w64-mingw32-strip -o "$stage/$(basename "$program")" "$program"
     programs+=("$(basename "$program")")
 done
+windows_text() { sed 's/\r*$/\r/'; }
 {
-    sed "s/@PROGRAMS@/${programs[*]}/" "$win/README-windows.txt"
-    echo
-    sed -n '/^### Keys and mouse on the main screen/,/^##/p' "$top/README.md" | sed '1d;$d' | sed '/./,$!d'
-} | sed 's/$/\r/' >"$stage/README-windows.txt"
-cp "$prefix"/LICENSE-*.txt "$stage/"
-rm -f "$build/thessedit-win64.zip"
-(cd "$build/zip" && python3 -m zipfile -c "$build/thessedit-win64.zip" thessedit-win64)
-echo "Wrote $build/thessedit-win64.zip: ${programs[*]}"
+    # The title's underline as long as the title with its version.
+    sed "s/@VERSION@/$version/" "$win/README-windows.txt" |
+        awk 'NR == 1 { title = $0 } NR == 2 { $0 = title; gsub(/./, "=") } { print }'
+    bash "$top/package/keys_text.sh" "$top/README.md"
+} | windows_text >"$stage/README-windows.txt"
+for licence in "$prefix"/LICENSE-*.txt; do
+    windows_text <"$licence" >"$stage/$(basename "$licence")"
+done
+rm -f "$build"/thessedit-*win64.zip
+(cd "$build/zip" && python3 -m zipfile -c "$build/$release.zip" "$release")
+cp "$build/$release.zip" "$build/thessedit-win64.zip"
+echo "Wrote $build/$release.zip (also as thessedit-win64.zip): ${programs[*]}"

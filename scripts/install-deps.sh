@@ -3,13 +3,15 @@
 # to run its tests), only those that are missing. Uses sudo when not root.
 # clang and libFuzzer (for the fuzz targets) are installed when they can be;
 # without them the tests skip the fuzzing and say so.
-#   bash scripts/install-deps.sh [--tests] [--windows] [--wine]
+#   bash scripts/install-deps.sh [--tests] [--windows] [--wine] [--package]
 # --windows: what the cross-build for Windows needs (scripts/build-windows.sh);
+# --package: what the Debian package's build and its checks need
+# (scripts/package.sh: dpkg-shlibdeps, desktop-file-validate, appstreamcli);
 # --wine: wine and the X tools its tests need, when wine can be installed
 # (without it those tests are skipped and say so).
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config liballegro4-dev libx11-dev libpng-dev)
+packages=(g++ cmake make pkg-config liballegro4-dev libx11-dev libpng-dev python3)
 optional=()
 for option in "$@"; do
   case $option in
@@ -22,7 +24,8 @@ for option in "$@"; do
     packages+=(xvfb xdotool x11-apps python3)
     optional+=(wine wine64)
     ;;
-  *) echo "usage: $0 [--tests] [--windows] [--wine]" >&2; exit 2 ;;
+  --package) packages+=(dpkg-dev desktop-file-utils appstream groff-base) ;;
+  *) echo "usage: $0 [--tests] [--windows] [--wine] [--package]" >&2; exit 2 ;;
   esac
 done
 

@@ -5,7 +5,8 @@
 #   bash scripts/test-windows.sh BUILD [--built]
 #
 # Builds the zip (scripts/build-windows.sh --tests; --built: it was just
-# built, as scripts/run-tests.sh does beside the Linux tests), makes a wine prefix of
+# built, as scripts/run-tests.sh does beside the Linux tests) and checks
+# what it holds (tests/windows_zip_test.py), makes a wine prefix of
 # its own in the cache once, and runs, each on its own X screen: the
 # start-up failures of the console test replayed with thessedit.exe, the
 # editor's session of real clicks against the Linux editor's (pictures and
@@ -18,9 +19,12 @@ windows=$top/build-win64
 cache=${THESS_WIN64_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/thessedit-win64}
 
 [ "${2:-}" = --built ] || bash "$top/scripts/build-windows.sh" --tests
+echo "--- the zip"
+zip_failed=0
+python3 "$top/tests/windows_zip_test.py" "$windows" || zip_failed=1
 if ! command -v wine >/dev/null; then
-    echo "SKIPPED: the Windows build's tests need wine, which could not be installed here."
-    exit 0
+    echo "SKIPPED: the Windows build's tests under wine need wine, which could not be installed here."
+    exit $zip_failed
 fi
 
 # No desktop integration, no installers of .NET or HTML engines: a prefix
@@ -53,4 +57,4 @@ run "a session of clicks against the Linux editor" bash "$top/tests/e2e/wine_ses
     "$linux/thessedit" "$linux/thessdemo" "$windows/thessedit.exe"
 run "the tools against the Linux tools" bash "$top/tests/e2e/wine_tools.sh" "$linux" "$windows"
 echo "wine: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+[ "$failed" -eq 0 ] && [ "$zip_failed" -eq 0 ]

@@ -13,6 +13,11 @@ extern PALETTE EditorPalette;
 extern BITMAP *CursorSprite;
 extern BITMAP *ArrowBitmaps[4];  // left, right, up, down
 
+// The release's version ("1.0.0"), as CMakeLists.txt's project() names it:
+// what the editor's and the tools' --version print. (The status box's
+// greeting at start-up is a text of its own and names no release.)
+extern const char ThessVersion[];
+
 // Start-up and the main screen's run; returns the process exit status.
 int RunEditor(int argc, char **argv);
 

@@ -22,7 +22,7 @@ int ScenarioNumberFromArgument(const char *argument)
 
 // ---- the command line ----------------------------------------------------
 
-static const char EditorVersion[] = "thessedit 0.1";
+const char ThessVersion[] = THESS_VERSION;
 
 static const char Usage[] =
     "Usage: thessedit [NUMBER] [--fullscreen]\n"
@@ -39,7 +39,7 @@ static const char Usage[] =
     "                               (otherwise the largest factor the display holds)\n"
     "  THESSEDIT_FULLSCREEN=1       as --fullscreen\n"
     "\n"
-    "Keys: F1 in the editor lists them; README.md has the same table.\n";
+    "Keys: F1 in the editor lists them, as do README.md and the manual page.\n";
 
 // A scenario number as the command line gives it: decimal digits alone.
 static bool isScenarioNumber(const char *argument)
@@ -86,7 +86,7 @@ static int answerArguments(const EditorArguments &arguments)
 {
     switch (arguments.action) {
     case EditorArguments::Help: fputs(Usage, stdout); return 0;
-    case EditorArguments::Version: printf("%s\n", EditorVersion); return 0;
+    case EditorArguments::Version: printf("thessedit %s\n", ThessVersion); return 0;
     case EditorArguments::Wrong:
         fprintf(stderr, "thessedit: %s is not a scenario number or an option\n%s", arguments.wrongArgument, Usage);
         return 2;

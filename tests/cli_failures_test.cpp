@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "shell/shell.h"
 #include "tests/cli_support.h"
 #include "tests/test_support.h"
 
@@ -106,12 +107,16 @@ TEST(ToolFailures, WrongArguments)
         EXPECT_EQ(run.errors.compare(0, first.size(), first), 0) << usage.tool << " " << usage.arguments << "\n"
                                                                  << run.errors;
     }
-    // --help tells the statuses, on standard output, and is no failure.
+    // --help tells the statuses, on standard output, and is no failure;
+    // --version names the tool and the release.
     for (const char *tool : {"thessedit-render", "thessedit-check", "thessedit-dump", "thessedit-build"}) {
         ToolRun run = runTool(tool, "--help");
         EXPECT_EQ(run.status, 0) << tool;
         EXPECT_NE(run.output.find("Exit status: 0 "), std::string::npos) << tool;
         EXPECT_NE(run.output.find("2 wrong arguments"), std::string::npos) << tool;
+        ToolRun version = runTool(tool, "--version");
+        EXPECT_EQ(version.status, 0) << tool;
+        EXPECT_EQ(version.output, std::string(tool) + " " + ThessVersion + "\n") << tool;
     }
 }
 

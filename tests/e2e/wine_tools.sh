@@ -7,7 +7,8 @@
 # thessedit-build makes the same files from the text (with Windows' line
 # ends under wine);
 # a picture written over a read-only file fails as on Linux, with the same
-# message, and leaves the file as it was.
+# message, and leaves the file as it was; every program's --version is the
+# Linux one's.
 #   bash tests/e2e/wine_tools.sh LINUX_BUILD WINDOWS_BUILD
 set -euo pipefail
 linux=$(cd "${1:?usage: $0 LINUX_BUILD WINDOWS_BUILD}" && pwd)
@@ -102,6 +103,11 @@ tools_on largest
 cd "$work/demo"
 both missing thessedit-dump 7
 note "a scenario that cannot be read: the same message and status"
+
+for program in thessedit thessedit-render thessedit-check thessedit-dump thessedit-build; do
+    both "version-$program" "$program" --version
+done
+note "each program's --version, the editor's too, prints what it prints on Linux"
 
 # The text back to files: under wine from the text as a Windows editor
 # saves it (lines ending in CR LF), on Linux from the dump as it is.
