@@ -1,8 +1,11 @@
 // Map rendering: draws a rectangle of hexes of the map (tiles, the unit of the
-// shown layer, owner flags, the grid, the outlines of the marking modes and
-// of the selection) into an 8-bit bitmap: the visible part into MapBuffer
-// for the map window, or every hex into one large picture. Nothing here
-// touches the screen or any file.
+// shown layer, owner flags, the grid, the outlines of the marking modes, of
+// the markers V shows, of the hex gone to and of the selection) into an 8-bit
+// bitmap at a zoom level: the visible part into MapBuffer for the map window,
+// or every hex into one large picture. At full size the pictures are drawn
+// whole, overlapping as the hexes' boxes do; at the smaller levels each hex
+// draws its reduced pictures into the pixels it owns. Nothing here touches
+// the screen or any file.
 #include "view/view.h"
 
 #include <algorithm>
@@ -22,12 +25,12 @@ namespace {
 
 // The selection's outline: yellow, apart from the grid and the markers'
 // dark red. The markers V shows: victory hexes in the markers' dark red,
-// deployment hexes in blue, so the two tell apart; the hex gone to in magenta.
-// The outline of the hex under the pointer, at the smaller levels, white.
+// deployment hexes in blue, so the two tell apart; the hex gone to in
+// magenta; the hex under the pointer, at the smaller levels, in white.
 enum { SelectionColour = 14, MarkerColour = 4, DeploymentMarkColour = 9, GoneToColour = 13 };
 enum { HoverOutlineColour = 15 };
 
-// The marks that stand for units at an eighth: Axis red, Allied blue, and
+// The marks that stand for units at an eighth: Axis red, Allied cyan, and
 // white for a country the scenario names on neither side.
 enum { AxisUnitColour = 12, AlliedUnitColour = 11, OtherUnitColour = 15 };
 

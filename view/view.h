@@ -103,11 +103,12 @@ const HexShape &HexShapeOf(int level);  // ZoomHalf .. ZoomEighth
 
 // The tile, icon and flag pictures reduced for each smaller level: each
 // pixel the mean of the box of full-size pixels it stands for (transparent
-// ones left out), turned into the nearest colour of the palette, inside
-// the hex's own pixels only. A tile pixel is opaque where any of its box
-// is, an icon or flag pixel where at least half of it is. Made once the
-// shape files are read (start-up); before that the smaller levels draw no
-// pictures.
+// ones left out), turned into the nearest colour of the palette (a box of
+// one colour keeps it; a mean of several is taken to a 32nd of a
+// component), inside the hex's own pixels only. A tile pixel is opaque
+// where any of its box is, an icon or flag pixel where at least half of it
+// is. Made once the shape files are read (start-up); before that the
+// smaller levels draw no pictures.
 void ReduceMapPictures(const RGB *palette);
 // The reduced picture of a table's entry, or null where there is none.
 BITMAP *ReducedTile(int level, int index);
