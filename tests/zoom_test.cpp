@@ -549,6 +549,12 @@ TEST_F(Zoom, GoToHexCentresTheViewOnTheHexAndOutlinesItUntilAPress)
             EXPECT_EQ(getpixel(MapBuffer, middle.x - 29, middle.y - MapWindowY - 1), 13);
         }
     }
+    // A hex off the map goes nowhere.
+    ViewOrigin = {20, 20};
+    GoneToHex.shown = false;
+    GoToHex(HexPosition{MaxMapColumns, 3});
+    EXPECT_FALSE(GoneToHex.shown);
+    EXPECT_EQ(ViewOrigin.left, 20);
     // A press on the map ends the outline.
     ZoomLevel = ZoomQuarter;
     typedColumn = "40";

@@ -31,6 +31,8 @@ bool meet(const HexRange &a, const HexRange &b)
 
 void GoToHex(HexPosition hex)
 {
+    if (!isOnMap(hex.column, hex.row))
+        return;
     GoneToHex = MarkedHex{true, hex};
     ViewOrigin = ViewCentredOn(hex);
     HoverHex.column = -1;  // the next idle message reports the hex under the pointer

@@ -264,7 +264,7 @@ void ZoomBy(int steps);
 ViewPosition ViewCentredOn(HexPosition hex);
 // Go to hex: the view centred on hex, the hex outlined (until the next press
 // on the map or the next Go to hex), and the new view shown (the map window
-// and the sliders drawn again).
+// and the sliders drawn again). A hex off the map changes nothing.
 void GoToHex(HexPosition hex);
 // The outline of the hex gone to goes; false when there was none. The
 // caller redraws.
