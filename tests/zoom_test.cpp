@@ -248,7 +248,14 @@ TEST_F(Zoom, EachLevelScrollsUntilTheMapsLastHexesAreInSight)
         if (c.level != ZoomFull) {
             EXPECT_EQ(g.scrollColumns, g.shownColumns);
         }
-        EXPECT_EQ(ScrollLimitLeft() < 1 ? 0 : 1, c.last.left > 0 ? 1 : 0) << c.level;
+        // The sliders show the level's limits (a range of 1 where nothing
+        // scrolls) and the view.
+        const int columnRange = std::max(ScrollLimitLeft(), 1), rowRange = std::max(ScrollLimitTop(), 1);
+        EXPECT_EQ(columnRange, std::max(c.level == ZoomFull ? c.width - 13 : c.width - g.shownColumns, 1));
+        ShowNewView();
+        EXPECT_TRUE(sliderShows(MainDialog[ObjColumnSlider], columnRange, std::min(ViewOrigin.left, columnRange)))
+            << c.level;
+        EXPECT_TRUE(sliderShows(MainDialog[ObjRowSlider], rowRange, rowRange - ViewOrigin.top)) << c.level;
     }
 }
 
@@ -490,6 +497,27 @@ TEST_F(Zoom, TheTileSetIsLaidAtFullSizeAndTheLevelComesBackAfterwards)
     EXPECT_EQ(EditMode, ModeNone);
     EXPECT_EQ(ZoomLevel, ZoomEighth);
     EXPECT_EQ(mapGrid.cells[1][0].tileIndex, patternTile(1, 0));
+}
+
+TEST_F(Zoom, TheLevelStaysAcrossANewMapAndAResizeAndTheViewKeepsToItsLimits)
+{
+    ZoomLevel = ZoomQuarter;
+    ViewOrigin = {22, 19};  // the last view of 71 x 54 at a quarter
+    ResizeLoadedMap(MapResize{60, 40, 0, 0});
+    EXPECT_EQ(ZoomLevel, ZoomQuarter);
+    EXPECT_EQ(ViewOrigin.left, 10);  // 60 - 50 columns
+    EXPECT_EQ(ViewOrigin.top, 5);    // 40 - 35 rows
+    MakeNewMap(20, 20);
+    EXPECT_EQ(ZoomLevel, ZoomQuarter);
+    EXPECT_EQ(ViewOrigin.left, 0);
+    // Undo gives the old map its view back, as far as the level lets it.
+    UndoLastEdit();
+    EXPECT_EQ(mapColumns(), 60);
+    EXPECT_EQ(ViewOrigin.left, 10);
+    UndoLastEdit();
+    EXPECT_EQ(mapColumns(), 71);
+    EXPECT_EQ(ViewOrigin.left, 22);
+    EXPECT_EQ(ViewOrigin.top, 19);
 }
 
 // The Go to hex form as a user fills it: the texts typed, then Done.
