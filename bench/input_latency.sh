@@ -6,7 +6,7 @@
 # editor also runs enlarged S times on a screen of its own, in the same run;
 # with --wine=WINDOWS_BUILD that build's thessedit.exe (and
 # thessedit-stockloop.exe, when built) run under wine in the same run too.
-#   bash bench/input_latency.sh BUILD_DIR [--scale=S] [--wine=WINDOWS_BUILD] [--parts=moves,clicks,drags,dialogs,forms,lists]
+#   bash bench/input_latency.sh BUILD_DIR [--scale=S] [--wine=WINDOWS_BUILD] [--parts=moves,clicks,drags,dialogs,forms,lists,zoom]
 set -euo pipefail
 source "$(dirname "$0")/bench_lib.sh"
 bench_init "${1:?usage: input_latency.sh BUILD_DIR [--parts=...]}"

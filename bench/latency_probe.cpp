@@ -19,11 +19,13 @@
 //     Ctrl+Z then takes the change back, untimed;
 //   - the lists of problems (F7, 620 findings) and of units (F8, 340 units)
 //     opened by their keys and closed with Esc.
+//   - the zoom keys, - and = in turn through the four levels: the map
+//     window at its new level.
 // The time of a sample runs from the input event to the first read that
 // shows the area as it finally stays (or, for outlines, in the outline's
 // colour), so a picture that is drawn in parts counts when it is whole.
 //   latency_probe DISPLAY NAME [DISPLAY NAME ...]
-//   latency_probe --parts=moves,clicks,drags,dialogs,forms,lists DISPLAY NAME ...
+//   latency_probe --parts=moves,clicks,drags,dialogs,forms,lists,zoom DISPLAY NAME ...
 //                                     only those parts (all by default)
 //   latency_probe --wait DISPLAY...   only waits until each main screen is up
 // A DISPLAY written as :N+X+Y is a screen where the editor's window (not
@@ -102,6 +104,7 @@ enum Kind {
     FormDone,
     ListOpen,
     ListClose,
+    ZoomKey,
     KindCount
 };
 
@@ -118,6 +121,7 @@ const char *const KindNames[KindCount] = {
     "form's Done: the new map shown",
     "list opens (F7, F8)",
     "list closes (Esc)",
+    "zoom key (-, =): the map at its new level",
 };
 
 struct Editor {
@@ -496,6 +500,25 @@ void listsOpenAndClose(Editor &e)
     listStep(e, XK_Escape, ListClose);
 }
 
+// Areas over the whole map window, each changed by every change of level.
+const std::vector<Area> MapWindowProbes = {
+    {0, 60, 64, 32}, {240, 60, 64, 32}, {480, 60, 64, 32}, {0, 230, 64, 32}, {240, 230, 64, 32},
+    {480, 230, 64, 32}, {0, 440, 64, 32}, {240, 440, 64, 32}, {480, 440, 64, 32}};
+
+// Out to 1/8 and back in to full size, timed from each key's press.
+void zoomSteps(Editor &e)
+{
+    moveTo(e, 620, 470);  // over the main screen, outside the map window
+    for (KeySym sym : {XK_minus, XK_minus, XK_minus, XK_equal, XK_equal, XK_equal}) {
+        pauseMs(RestMs);
+        Watch w{MapWindowProbes, DialogWindowMs};
+        double start = nowMs();
+        key(e, sym, true);
+        key(e, sym, false);
+        recordSlowest(e, ZoomKey, watchUntilSettled(e, w, start));
+    }
+}
+
 bool mainScreenUp(Editor &e)
 {
     for (double start = nowMs(); nowMs() - start < 30000; pauseMs(100))
@@ -573,7 +596,7 @@ int main(int argc, char **argv)
 {
     if (argc >= 3 && strcmp(argv[1], "--wait") == 0)
         return waitForMainScreens(argc - 2, argv + 2);
-    std::string parts = "moves,clicks,drags,dialogs,forms,lists";
+    std::string parts = "moves,clicks,drags,dialogs,forms,lists,zoom";
     if (argc >= 2 && strncmp(argv[1], "--parts=", 8) == 0) {
         parts = argv[1] + 8;
         argc--;
@@ -629,6 +652,9 @@ int main(int argc, char **argv)
     if (part("lists"))
         for (int i = 0; i < 4; i++)
             eachEditor([](Editor &e) { listsOpenAndClose(e); });
+    if (part("zoom"))
+        for (int i = 0; i < 4; i++)
+            eachEditor([](Editor &e) { zoomSteps(e); });
     printTable(editors);
     return 0;
 }

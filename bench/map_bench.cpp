@@ -7,6 +7,7 @@
 // hover update.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <allegro.h>
 #include <cstring>
 #include <sys/stat.h>
@@ -46,6 +47,73 @@ BENCHMARK(BM_DrawMap)->Arg(16)->Arg(71)->Unit(benchmark::kMicrosecond);
 // The same in the victory marking mode with every hex outlined.
 void BM_DrawMapVictory(benchmark::State &state) { drawMap(state, ModeVictory); }
 BENCHMARK(BM_DrawMapVictory)->Arg(16)->Arg(71)->Unit(benchmark::kMicrosecond);
+
+// ---- zoom levels ----------------------------------------------------------------
+
+int levelOfDivisor(int divisor) { return divisor == 1 ? ZoomFull : divisor == 2 ? ZoomHalf : divisor == 4 ? ZoomQuarter : ZoomEighth; }
+
+// The 71 x 54 map redrawn at 1/1, 1/2, 1/4 and 1/8 (the argument), in the
+// victory mode with every hex a victory hex, a tile and a flag on each, and
+// ground units on the hexes the level shows, row by row from the view's
+// corner, until the unit table is full (400: all of a full-size view's, 400
+// of the 450 a half shows, fewer of what the smaller levels show).
+void BM_DrawMapZoom(benchmark::State &state)
+{
+    bench::useMainScreen();
+    ReduceMapPictures(EditorPalette);
+    bench::fillBusyMap(MaxMapColumns, MaxMapRows, ViewPosition{0, 0}, true);
+    unitTable = UnitTable{};
+    resetUnitSlots();
+    ZoomLevel = levelOfDivisor(int(state.range(0)));
+    ViewOrigin = ViewOnMap(ViewPosition{20, 10});
+    const ZoomGeometry &g = CurrentZoom();
+    for (int r = ViewOrigin.top; r < std::min(ViewOrigin.top + g.shownRows + 1, int(MaxMapRows)); r++)
+        for (int c = ViewOrigin.left; c < std::min(ViewOrigin.left + g.shownColumns + 1, int(MaxMapColumns)); c++) {
+            UnitSlot unit = {};
+            unit.equipment = 18;  // a ground record with an icon
+            unit.x = int16_t(c);
+            unit.y = int16_t(r);
+            unit.country = uint8_t(1 + (c + r) % 24);
+            unit.strength = 10;
+            int slot = appendUnit(unit);
+            if (slot >= 0)
+                mapGrid.cells[c][r].groundUnit = int16_t(slot);
+        }
+    unitTable.unitCount = usedUnitSlots();
+    EditMode = ModeVictory;
+    MapLayer = LayerGround;
+    for (auto _ : state) {
+        DrawMap();
+        benchmark::DoNotOptimize(MapBuffer->line[0][0]);
+    }
+    state.counters["units"] = unitTable.unitCount;
+    EditMode = ModeNone;
+    ZoomLevel = ZoomFull;
+    ViewOrigin = {0, 0};
+}
+BENCHMARK(BM_DrawMapZoom)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
+
+// Start-up's reduction of the pictures for the three smaller levels: the
+// largest data set's 256 tiles and 300 icons, and its 48 flags repeated to
+// fill all 256 places a flag file may have.
+void BM_ReducePictures(benchmark::State &state)
+{
+    bench::loadLargestData();
+    BITMAP *const loadedFlags = FlagBitmaps[0];
+    int loaded = flagCount;
+    for (int i = loaded; i < MaxFlags; i++)
+        FlagBitmaps[i] = FlagBitmaps[i % loaded];
+    flagCount = MaxFlags;
+    for (auto _ : state)
+        ReduceMapPictures(EditorPalette);
+    state.counters["pictures"] = tileCount + unitIconCount + flagCount;
+    for (int i = loaded; i < MaxFlags; i++)
+        FlagBitmaps[i] = nullptr;
+    flagCount = loaded;
+    benchmark::DoNotOptimize(loadedFlags);
+    ReduceMapPictures(EditorPalette);
+}
+BENCHMARK(BM_ReducePictures)->Unit(benchmark::kMillisecond);
 
 // ---- drag steps -------------------------------------------------------------
 

@@ -1,6 +1,7 @@
-// thessedit-render N OUT.png [--air] [--markers victory|deployment|neutral]:
-// map and scenario N drawn whole, as the map window would show them if it
-// were large enough for every hex, into one PNG picture.
+// thessedit-render N OUT.png [--air] [--markers victory|deployment|neutral]
+// [--zoom 2|4|8]: map and scenario N drawn whole, as the map window would
+// show them at that zoom level if it were large enough for every hex, into
+// one PNG picture.
 #include <allegro.h>
 #include <cstdio>
 #include <cstring>
@@ -13,13 +14,15 @@
 
 namespace {
 
-const char Usage[] = "usage: thessedit-render N OUT.png [--air] [--markers victory|deployment|neutral]\n";
+const char Usage[] =
+    "usage: thessedit-render N OUT.png [--air] [--markers victory|deployment|neutral] [--zoom 2|4|8]\n";
 
 const char Help[] =
     "Draws map and scenario N of the current folder whole, as the map window would show them if\n"
     "it were large enough, into the PNG picture OUT.png: the ground layer, or the air layer with\n"
-    "--air; --markers adds the outlines of that edit mode. OUT.png is written whole and then put\n"
-    "in place (through a symbolic link); an OUT that is no regular file is refused.\n"
+    "--air; --markers adds the outlines of that edit mode; --zoom draws it as the map window\n"
+    "does at 1/2, 1/4 or 1/8, pixel for pixel. OUT.png is written whole and then put in place\n"
+    "(through a symbolic link); an OUT that is no regular file is refused.\n"
     "\n"
     "Exit status: 0 written; 1 no memory for the picture; 2 wrong arguments; 3 the picture could\n"
     "not be written; 10 to 121 a game file could not be read (the editor's start-up status).\n";
@@ -31,7 +34,19 @@ struct RenderRequest {
     const char *output = nullptr;
     int layer = LayerGround;
     int mode = ModeNone;
+    int zoomLevel = ZoomFull;
 };
+
+// --zoom 2, 4 or 8: the level 1/2, 1/4 or 1/8.
+bool zoomLevelOf(const char *divisor, int &level)
+{
+    for (int l = ZoomHalf; l < ZoomLevels; l++)
+        if (strcmp(divisor, l == ZoomHalf ? "2" : l == ZoomQuarter ? "4" : "8") == 0) {
+            level = l;
+            return true;
+        }
+    return false;
+}
 
 // The edit modes whose outlines --markers adds.
 bool markerMode(const char *name, int &mode)
@@ -58,6 +73,11 @@ bool parseRequest(int argc, char **argv, RenderRequest &request)
         else if (strcmp(argv[i], "--markers") == 0) {
             if (++i >= argc || !markerMode(argv[i], request.mode)) {
                 ToolMessage("--markers takes victory, deployment or neutral");
+                return false;
+            }
+        } else if (strcmp(argv[i], "--zoom") == 0) {
+            if (++i >= argc || !zoomLevelOf(argv[i], request.zoomLevel)) {
+                ToolMessage("--zoom takes 2, 4 or 8");
                 return false;
             }
         } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
@@ -99,12 +119,15 @@ int main(int argc, char **argv)
     MapLayer = request.layer;
     EditMode = request.mode;
     HexHighlight = MakeHexHighlight();
-    BITMAP *picture = create_bitmap_ex(8, WholeMapWidth(), WholeMapHeight());
+    if (request.zoomLevel != ZoomFull)
+        ReduceMapPictures(EditorPalette);
+    int width = WholeMapWidth(request.zoomLevel), height = WholeMapHeight(request.zoomLevel);
+    BITMAP *picture = create_bitmap_ex(8, width, height);
     if (!picture || !HexHighlight) {
-        ToolMessage("no memory for a %d x %d picture", WholeMapWidth(), WholeMapHeight());
+        ToolMessage("no memory for a %d x %d picture", width, height);
         return ToolFailed;
     }
-    DrawWholeMap(picture);
+    DrawWholeMap(picture, request.zoomLevel);
     bool written = WritePng(request.output, picture);
     destroy_bitmap(picture);
     if (!written) {

@@ -1,7 +1,7 @@
 // The modal dialogs opened from the operation buttons and keys: scenario
 // settings, the unit picker, the terrain brush, the list of keys, the lists
 // of problems and units, and the small forms of number fields (a new map,
-// the map's size).
+// the map's size, save as, go to a hex).
 #pragma once
 #include <allegro.h>
 #include <cstdint>
@@ -221,3 +221,11 @@ bool MapSizeFormResult(MapResize &change);
 int StartSaveAsForm(int number, bool (*replacesOtherFiles)(int number));
 // After the form ran: true when Done took a number, which is given back.
 bool SaveAsFormResult(int &number);
+
+// ---- go to a hex ----------------------------------------------------------------
+
+// The form of Go to hex: Column and Row, starting at start; Done takes a hex
+// of the loaded map only. Returns the object to give the focus.
+int StartGoToForm(HexPosition start);
+// After the form ran: true when Done took a hex, which is given back.
+bool GoToFormResult(HexPosition &hex);

@@ -222,6 +222,11 @@ bool UseScaledScreen(int factor);
 // The factor in use (1 unless UseScaledScreen set another).
 int ScreenScale();
 
+// Moves the pointer to the editor's pixel (x, y), the middle of its block
+// on an enlarged screen. Without a mouse driver (tests) it only sets
+// mouse_x and mouse_y.
+void MovePointer(int x, int y);
+
 // Puts what changed on the GUI screen since the last call on the real
 // screen, enlarged; does nothing when the widgets draw on the real screen
 // or when nothing changed.

@@ -205,6 +205,17 @@ bool UseScaledScreen(int factor)
 
 int ScreenScale() { return shownFactor; }
 
+void MovePointer(int x, int y)
+{
+    int s = shownFactor;
+    if (mouse_driver) {
+        position_mouse(x * s + s / 2, y * s + s / 2);
+        return;
+    }
+    mouse_x = x * s + s / 2;
+    mouse_y = y * s + s / 2;
+}
+
 void ShowEditorScreen()
 {
     if (!editorScreen || !screen)

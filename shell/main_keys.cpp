@@ -32,8 +32,15 @@ static void endTilePicking()
     EndTilePicking();
 }
 
-static void showUndoneOrRedone()
+// What the step changed comes into sight when it was out of it; a step of
+// the map's size put its own view back, which the level may not reach.
+static void showUndoneOrRedone(bool done)
 {
+    HexRange hexes;
+    HexPosition first;
+    if (done && UndoneOrRedoneHexes(hexes, first))
+        BringIntoView(hexes, first);
+    KeepViewOnMap();
     HoverHex.column = -1;  // the next idle message reports the hex anew
     DrawMap();
     RedrawMainScreen();
@@ -42,15 +49,13 @@ static void showUndoneOrRedone()
 void UndoLastEdit()
 {
     endTilePicking();
-    UndoEditStep();
-    showUndoneOrRedone();
+    showUndoneOrRedone(UndoEditStep());
 }
 
 void RedoLastEdit()
 {
     endTilePicking();
-    RedoEditStep();
-    showUndoneOrRedone();
+    showUndoneOrRedone(RedoEditStep());
 }
 
 void NewMapFromForm()
@@ -82,6 +87,28 @@ void MapSizeFromForm()
     RedrawMainScreen();
 }
 
+// The form starts at the hex in the middle of the view.
+void GoToHexFromForm()
+{
+    endTilePicking();
+    if (mapColumns() == 0 || mapRows() == 0) {
+        setStatusText("No map to go to:\nLOAD or Ctrl+N first");
+        RedrawStatusBox();
+        return;
+    }
+    HexPosition middle;
+    if (!HexAtScreen(MapWindowX + MapBufferWidth / 2, MapWindowY + MapBufferHeight / 2, middle) ||
+        !isOnMap(middle.column, middle.row))
+        middle = HexPosition{0, 0};
+    RunModalDialog(NumberFormDialog, StartGoToForm(middle));
+    HexPosition hex;
+    if (GoToFormResult(hex)) {
+        GoToHex(hex);
+        setStatusText("Gone to hex %d, %d", hex.column, hex.row);
+    }
+    RedrawMainScreen();  // also where the form was
+}
+
 void SaveAsFromForm()
 {
     endTilePicking();
@@ -99,6 +126,35 @@ static RoundResult saveAsKey() { SaveAsFromForm(); return RoundBusy; }
 static RoundResult newMapKey() { NewMapFromForm(); return RoundBusy; }
 static RoundResult mapSizeKey() { MapSizeFromForm(); return RoundBusy; }
 static RoundResult redoKey() { RedoLastEdit(); return RoundBusy; }
+static RoundResult goToKey() { GoToHexFromForm(); return RoundBusy; }
+
+// The tile set is shown at full size: zooming puts the map back first.
+static RoundResult zoomInKey()
+{
+    endTilePicking();
+    ZoomBy(1);
+    return RoundBusy;
+}
+
+static RoundResult zoomOutKey()
+{
+    endTilePicking();
+    ZoomBy(-1);
+    return RoundBusy;
+}
+
+static RoundResult markersKey()
+{
+    ShowMarkerOutlines = !ShowMarkerOutlines;
+    if (ShowMarkerOutlines)
+        setStatusText("Victory hexes: red outline\nDeployment hexes: blue\nV again hides them");
+    else
+        setStatusText("Victory and deployment\noutlines hidden (V)");
+    RedrawStatusBox();
+    DrawMap();
+    RedrawMapWindow();
+    return RoundBusy;
+}
 
 static RoundResult restoreKey()
 {
@@ -146,17 +202,28 @@ static RoundResult scrollLeft() { ScrollView(-1, 0); return RoundBusy; }
 static RoundResult scrollRight() { ScrollView(1, 0); return RoundBusy; }
 static RoundResult scrollUp() { ScrollView(0, -1); return RoundBusy; }
 static RoundResult scrollDown() { ScrollView(0, 1); return RoundBusy; }
-static RoundResult pageUp() { ScrollView(0, -VisibleRows); return RoundBusy; }
-static RoundResult pageDown() { ScrollView(0, VisibleRows); return RoundBusy; }
+static RoundResult pageUp() { ScrollView(0, -CurrentZoom().scrollRows); return RoundBusy; }
+static RoundResult pageDown() { ScrollView(0, CurrentZoom().scrollRows); return RoundBusy; }
 
 // Wheel notches scroll rows, with Shift columns (a notch towards the user
-// scrolls down or right).
-static void scrollByWheel(int notches, bool shift)
+// scrolls down or right); with Ctrl they zoom around the pointer (a notch
+// away from the user zooms in), or around the window's middle when the
+// pointer is not over the map.
+static void scrollByWheel(int notches, bool shift, bool ctrl)
 {
-    if (shift)
+    if (ctrl) {
+        endTilePicking();
+        const DIALOG &map = MainDialog[ObjMapWindow];
+        int x = gui_mouse_x() - map.x, y = gui_mouse_y() - map.y;
+        if (x >= 0 && y > 0 && x < map.w && y < map.h)
+            ZoomAround(notches, x, y, true);
+        else
+            ZoomBy(notches);
+    } else if (shift) {
         ScrollView(-notches, 0);
-    else
+    } else {
         ScrollView(0, -notches);
+    }
 }
 
 // As SAVE does, without touching the operation buttons: the mode in use
@@ -192,6 +259,10 @@ const KeyHelp MainScreenKeyHelp[] = {
     {"Page Up, Page Down", "scroll the map a screen of rows"},
     {"Wheel", "scroll the map a row a notch"},
     {"Shift+Wheel", "scroll the map two columns a notch"},
+    {"-, =, + (keypad too)", "zoom out, zoom in: 1, 1/2, 1/4, 1/8"},
+    {"Ctrl+Wheel", "zoom around the pointer"},
+    {"Ctrl+G", "go to a hex: centre it and outline it"},
+    {"V", "victory and deployment outlines, on or off"},
     {"Ctrl+Z", "undo the last edit"},
     {"Ctrl+Y, Ctrl+Shift+Z", "redo"},
     {"Ctrl+N", "a new map of a typed size, in the terrain brush"},
@@ -254,6 +325,13 @@ const KeyBinding Bindings[] = {
     {KEY_X, Ctrl, cutKey},
     {KEY_V, Ctrl, pasteKey},
     {KEY_DEL, 0, deleteKey},
+    {KEY_MINUS, 0, zoomOutKey},
+    {KEY_MINUS_PAD, 0, zoomOutKey},
+    {KEY_EQUALS, 0, zoomInKey},
+    {KEY_EQUALS, Shift, zoomInKey},  // + on the key of =
+    {KEY_PLUS_PAD, 0, zoomInKey},
+    {KEY_G, Ctrl, goToKey},
+    {KEY_V, 0, markersKey},
 };
 
 // The question about unsaved edits a key asks, whose answer is the key's
@@ -298,7 +376,7 @@ bool pressRepeats(int scancode) { return scancode == lastPressed && lastPressRep
 struct QueuedInput {
     const KeyBinding *binding;  // a key, or nullptr for the wheel
     int notches;
-    bool shift;
+    bool shift, ctrl;
 };
 enum { QueuedInputCapacity = 64 };
 QueuedInput queuedInputs[QueuedInputCapacity];
@@ -361,7 +439,7 @@ int TakeMainScreenKey(int key, int *scancode)
     if (!binding && !repeated)
         return key;
     if (binding && !(repeated && questionAskedBy(binding) != NoUnsavedQuestion))
-        queueInput({binding, 0, false});
+        queueInput({binding, 0, false, false});
     *scancode = 0;
     return 0;
 }
@@ -373,7 +451,7 @@ void TakeMainScreenWheel(int flags)
     int notches = mouse_z - lastWheel;
     lastWheel = mouse_z;
     if (notches != 0 && mainScreenInFront())
-        queueInput({nullptr, notches, (key_shifts & KB_SHIFT_FLAG) != 0});
+        queueInput({nullptr, notches, (key_shifts & KB_SHIFT_FLAG) != 0, (key_shifts & KB_CTRL_FLAG) != 0});
 }
 
 void ForgetMainScreenKeys() { queueHead.store(queueTail.load()); }
@@ -397,7 +475,7 @@ RoundResult MainScreenRound()
         if (input.binding) {
             result = input.binding->act();
         } else {
-            scrollByWheel(input.notches, input.shift);
+            scrollByWheel(input.notches, input.shift, input.ctrl);
             result = RoundBusy;
         }
     }

@@ -213,6 +213,9 @@ void RedoLastEdit();
 // the new map or the resize, shown at once.
 void NewMapFromForm();
 void MapSizeFromForm();
+// What Ctrl+G does: the Go to hex form, and on its Done the view centred on
+// the hex, outlined.
+void GoToHexFromForm();
 
 // How UNIT, SCEN, TERR and the forms of the keys run their modal dialogs: RunDialog
 // (platform/platform.h) unless a test puts its own runner here.

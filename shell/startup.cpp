@@ -181,6 +181,7 @@ int RunEditor(int argc, char **argv)
         fflush(stdout);
         return status;
     }
+    ReduceMapPictures(EditorPalette);
     ScenarioFilesRead(arguments.scenario ? ScenarioNumber : -1);
     FindRecoveryCopies();
     LoadRecentUnits();

@@ -68,14 +68,16 @@ int loadHere(const char *number)
 }
 
 // Empty when the map window at view shows exactly the picture's part at
-// (45 left, 50 top), and colour 149 where the picture ends.
+// (45 left, 50 top) (the level's steps at a smaller level), and colour 149
+// where the picture ends.
 std::string windowDifference(const Png &png, ViewPosition view)
 {
     ViewOrigin = view;
     DrawMap();
     for (int y = 0; y < MapBufferHeight; y++)
         for (int x = 0; x < MapBufferWidth; x++) {
-            int px = view.left * HexColumnStep + x, py = view.top * HexRowStep + y;
+            PixelPosition corner = ViewCornerInMap(ZoomLevel, view);
+            int px = corner.x + x, py = corner.y + y;
             bool inside = px < png.width && py < png.height;
             int want = inside ? png.at(px, py) : MapBackgroundColour;
             int drawn = getpixel(MapBuffer, x, y);
@@ -123,6 +125,42 @@ TEST(RenderTool, PictureIsTheMapWindowWhereverItLooks)
         for (ViewPosition view : views)
             EXPECT_EQ(windowDifference(png, view), "") << run.options;
     }
+    EditMode = ModeNone;
+    MapLayer = LayerGround;
+}
+
+TEST(RenderTool, ZoomedPictureIsTheMapWindowAtThatLevel)
+{
+    ScratchFolder folder;
+    ASSERT_TRUE(demo::writeDemoData(folder.path));
+    ASSERT_EQ(loadHere("1"), 0);
+    ReduceMapPictures(EditorPalette);
+    struct Run {
+        const char *options;
+        int level, layer, mode;
+        int width, height;  // 40 x 30 hexes
+    };
+    const Run runs[] = {
+        {"--zoom 2", ZoomHalf, LayerGround, ModeNone, 22 * 40 + 7, 24 * 30 + 12},
+        {"--zoom 4 --markers victory", ZoomQuarter, LayerGround, ModeVictory, 11 * 40 + 3, 12 * 30 + 6},
+        {"--air --zoom 8", ZoomEighth, LayerAir, ModeNone, 6 * 40 + 2, 6 * 30 + 3},
+    };
+    const ViewPosition views[] = {{0, 0}, {10, 5}, {16, 13}};
+    for (const Run &run : runs) {
+        ToolRun render = runTool("thessedit-render", std::string("1 map.png ") + run.options);
+        ASSERT_EQ(render.status, 0) << run.options;
+        Png png;
+        ASSERT_TRUE(readPng("map.png", png)) << run.options;
+        EXPECT_EQ(png.width, run.width) << run.options;
+        EXPECT_EQ(png.height, run.height) << run.options;
+        ZoomLevel = run.level;
+        MapLayer = run.layer;
+        EditMode = run.mode;
+        for (ViewPosition view : views)
+            EXPECT_EQ(windowDifference(png, view), "") << run.options;
+    }
+    EXPECT_EQ(runTool("thessedit-render", "1 map.png --zoom 3").status, 2);
+    ZoomLevel = ZoomFull;
     EditMode = ModeNone;
     MapLayer = LayerGround;
 }

@@ -18,31 +18,6 @@ namespace {
 enum { FixtureTiles = 10, FixtureIcons = 5, FixtureFlags = 48 };
 enum { TileColour = 16, IconColour = 100, FlagColour = 200 };
 
-// Inside the hexagon with corners (0,24) (15,0) (45,0) (59,24) (45,49)
-// (15,49), roughly: outside it a tile is transparent, as real tiles are.
-bool insideHexagon(int x, int y)
-{
-    int d = abs(2 * y - 49);
-    return x >= 15 * d / 49 && x <= 59 - 14 * d / 49;
-}
-
-BITMAP *makeTile(int colour)
-{
-    BITMAP *b = create_bitmap(60, 50);
-    for (int y = 0; y < 50; y++)
-        for (int x = 0; x < 60; x++)
-            putpixel(b, x, y, insideHexagon(x, y) ? colour : 0);
-    return b;
-}
-
-BITMAP *makeBlock(int colour, int x1, int y1, int x2, int y2)
-{
-    BITMAP *b = create_bitmap(60, 50);
-    clear_to_color(b, 0);
-    rectfill(b, x1, y1, x2, y2, colour);
-    return b;
-}
-
 // Icons are a square in the middle; flags a block that partly covers it.
 const int IconBox[4] = {20, 12, 39, 37};
 const int FlagBox[4] = {22, 30, 37, 40};
@@ -53,11 +28,11 @@ void installPictures()
     if (!made) {
         initAllegroWithoutDisplay();
         for (int i = 0; i < FixtureTiles; i++)
-            TileBitmaps[i] = makeTile(TileColour + i);
+            TileBitmaps[i] = makeHexagonTile(TileColour + i);
         for (int i = 0; i < FixtureIcons; i++)
-            UnitIconBitmaps[i] = makeBlock(IconColour + i, IconBox[0], IconBox[1], IconBox[2], IconBox[3]);
+            UnitIconBitmaps[i] = makeBlockPicture(IconColour + i, IconBox[0], IconBox[1], IconBox[2], IconBox[3]);
         for (int i = 0; i < FixtureFlags; i++)
-            FlagBitmaps[i] = makeBlock(FlagColour + i, FlagBox[0], FlagBox[1], FlagBox[2], FlagBox[3]);
+            FlagBitmaps[i] = makeBlockPicture(FlagColour + i, FlagBox[0], FlagBox[1], FlagBox[2], FlagBox[3]);
         MapBuffer = create_bitmap(MapBufferWidth, MapBufferHeight);
         HexHighlight = MakeHexHighlight();
         made = true;

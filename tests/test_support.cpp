@@ -241,3 +241,26 @@ RoundResult pressMainScreenKey(int scancode, int shifts)
     active_dialog = front;
     return MainScreenRound();
 }
+
+static bool insideHexagon(int x, int y)
+{
+    int d = abs(2 * y - 49);
+    return x >= 15 * d / 49 && x <= 59 - 14 * d / 49;
+}
+
+BITMAP *makeHexagonTile(int colour)
+{
+    BITMAP *b = create_bitmap_ex(8, 60, 50);
+    for (int y = 0; y < 50; y++)
+        for (int x = 0; x < 60; x++)
+            putpixel(b, x, y, insideHexagon(x, y) ? colour : 0);
+    return b;
+}
+
+BITMAP *makeBlockPicture(int colour, int x1, int y1, int x2, int y2)
+{
+    BITMAP *b = create_bitmap_ex(8, 60, 50);
+    clear_to_color(b, 0);
+    rectfill(b, x1, y1, x2, y2, colour);
+    return b;
+}

@@ -56,6 +56,13 @@ struct MemoryScreen {
     MemoryScreen &operator=(const MemoryScreen &) = delete;
 };
 
+// Full-size pictures as real ones are (8-bit, 60 x 50, colour 0
+// transparent): a tile of one colour inside the hexagon with corners
+// (0,24) (15,0) (45,0) (59,24) (45,49) (15,49), roughly, and a block of one
+// colour (both corners included), as icons and flags are.
+BITMAP *makeHexagonTile(int colour);
+BITMAP *makeBlockPicture(int colour, int x1, int y1, int x2, int y2);
+
 // Field by field comparisons of the whole grid and the whole unit table.
 bool sameGrid(const MapGrid &a, const MapGrid &b);
 bool sameUnits(const UnitTable &a, const UnitTable &b);

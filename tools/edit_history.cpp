@@ -86,6 +86,7 @@ int undoneSteps;   // the newest of them that are undone (can be redone)
 
 StepStart stepStart;
 bool stepOpen;
+const EditStep *lastApplied;  // by undo or redo, until the history changes
 EditStep openStep;  // name and hexes of the open step
 int lastNotedColumn, lastNotedRow;
 unsigned historyChanges;  // every kept step, undo, redo and clearing
@@ -319,6 +320,7 @@ void EndEditStep()
     if (changedCellCount() == 0 && changedSlotCount() == 0 && sameSmallState(stepStart.small, now))
         return;
     makeRoomForStep();
+    lastApplied = nullptr;
     EditStep &step = keptStep(keptSteps);
     step = openStep;
     step.before = stepStart.small;
@@ -341,6 +343,7 @@ bool UndoEditStep()
     undoneSteps++;
     const EditStep &step = keptStep(keptSteps - undoneSteps);
     applyStep(step, true);
+    lastApplied = &step;
     historyChanges++;
     showStep("Undone", step);
     return true;
@@ -356,6 +359,7 @@ bool RedoEditStep()
     const EditStep &step = keptStep(keptSteps - undoneSteps);
     undoneSteps--;
     applyStep(step, false);
+    lastApplied = &step;
     historyChanges++;
     showStep("Redone", step);
     return true;
@@ -363,12 +367,62 @@ bool RedoEditStep()
 
 void ClearEditHistory()
 {
+    lastApplied = nullptr;
     stepOpen = false;
     oldestStep = keptSteps = undoneSteps = 0;
     historyChanges++;
 }
 
 unsigned EditHistoryChanges() { return historyChanges; }
+
+// The same cell apart from which unit slots it names: a unit on either
+// layer is still there or still missing.
+static bool sameButUnitNumbers(HexCell a, const HexCell &b)
+{
+    if ((a.groundUnit < 0) != (b.groundUnit < 0) || (a.airUnit < 0) != (b.airUnit < 0))
+        return false;
+    a.groundUnit = b.groundUnit;
+    a.airUnit = b.airUnit;
+    return sameCell(a, b);
+}
+
+bool UndoneOrRedoneHexes(HexRange &hexes, HexPosition &first)
+{
+    if (!lastApplied || !sameShape(lastApplied->before.shape, lastApplied->after.shape))
+        return false;
+    const EditStep &step = *lastApplied;
+    bool found = false;
+    auto take = [&hexes, &found](int column, int row) {
+        if (!isOnMap(column, row))
+            return;
+        if (!found)
+            hexes = HexRange{column, column, row, row};
+        hexes.firstColumn = column < hexes.firstColumn ? column : hexes.firstColumn;
+        hexes.lastColumn = column > hexes.lastColumn ? column : hexes.lastColumn;
+        hexes.firstRow = row < hexes.firstRow ? row : hexes.firstRow;
+        hexes.lastRow = row > hexes.lastRow ? row : hexes.lastRow;
+        found = true;
+    };
+    // A unit removed renumbers every unit after it, in the cells and in the
+    // table: that changes no hex the user sees.
+    for (int i = 0; i < step.cellCount; i++) {
+        const CellChange &change = cellPool[ringIndex(step.firstCell, i, CellPoolSize)];
+        if (!sameButUnitNumbers(change.before, change.after))
+            take(change.column, change.row);
+    }
+    for (int i = 0; i < step.slotCount; i++) {
+        const UnitSlot &before = slotPool[ringIndex(step.firstSlot, i, SlotPoolSize)].before;
+        const UnitSlot &after = slotPool[ringIndex(step.firstSlot, i, SlotPoolSize)].after;
+        if (before.equipment >= 1 && after.equipment >= 1 && before.x == after.x && before.y == after.y)
+            take(after.x, after.y);
+    }
+    if (!found)
+        return false;
+    first = HexPosition{hexes.firstColumn, hexes.firstRow};
+    if (step.firstColumn >= 0 && inRange(hexes, HexPosition{step.firstColumn, step.firstRow}))
+        first = HexPosition{step.firstColumn, step.firstRow};
+    return true;
+}
 
 int UndoableEditSteps() { return keptSteps - undoneSteps; }
 

@@ -270,9 +270,11 @@ void LayTileSet()
     }
     TilePickBackup.left = ViewOrigin.left;
     TilePickBackup.top = ViewOrigin.top;
+    TilePickBackup.zoomLevel = ZoomLevel;
     TilePickBackup.held = true;
     ViewOrigin.left = 0;
     ViewOrigin.top = 0;
+    ZoomLevel = ZoomFull;
     ShowNewView();
 }
 
@@ -284,6 +286,7 @@ void EndTilePicking()
         tileSetCell(tile).tileIndex = TilePickBackup.tileIndex[tile];
     ViewOrigin.left = TilePickBackup.left;
     ViewOrigin.top = TilePickBackup.top;
+    ZoomLevel = TilePickBackup.zoomLevel;
     TilePickBackup.held = false;
     ShowNewView();
 }

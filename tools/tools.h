@@ -125,20 +125,23 @@ void ShowPickOperation();
 // redraws.
 void ShowModeStatus();
 
-// While the tile set lies over the map: the tiles it covered and the view.
+// While the tile set lies over the map: the tiles it covered and the view,
+// with its zoom level (the tile set is shown at full size).
 struct TilePickSave {
     bool held;
     int count;
     int16_t tileIndex[256];
     int left;
     int top;
+    int zoomLevel;
 };
 extern TilePickSave TilePickBackup;
 // The hex tile i of the tile set lies on (0 <= tile < 256).
 HexPosition TileSetHex(int tile);
 
-// Lays the tile set over the top-left block (TILES), and puts the map and the
-// view back (a tile pick or the next operation click).
+// Lays the tile set over the top-left block (TILES) and shows it at full
+// size, and puts the map, the view and its level back (a tile pick or the
+// next operation click).
 void LayTileSet();
 void EndTilePicking();
 
@@ -262,6 +265,12 @@ bool EditStepOpen();
 // nothing to do. Both close an open step first. The caller redraws.
 bool UndoEditStep();
 bool RedoEditStep();
+// The hexes the step last undone or redone changed (its cells, and the hexes
+// of the units it changed), both corners of their range, and the hex it was
+// applied to first (or the range's first corner); false when it changed no
+// hex of the map, or changed the map's size (the step puts the view back
+// itself).
+bool UndoneOrRedoneHexes(HexRange &hexes, HexPosition &first);
 // Forgets every step (LOAD reads a new scenario).
 void ClearEditHistory();
 int UndoableEditSteps();

@@ -1,7 +1,8 @@
 // The widgets of the main screen around the map: the map window (hover test,
-// hover report, click dispatch to the edit tools), the scroll arrows and
-// sliders that move ViewOrigin, the layer radios, the two text boxes, and the
-// redraw helpers the tools and buttons call.
+// hover report and, at the smaller levels, the hover outline; click dispatch
+// to the edit tools), the scroll arrows and sliders that move ViewOrigin,
+// the layer radios, the two text boxes, and the redraw helpers the tools and
+// buttons call.
 #include "view/view.h"
 
 #include <allegro.h>
@@ -14,11 +15,6 @@
 HexPosition HoverHex = {0, 0};
 
 namespace {
-
-// The hover test treats each hex as a 45 x 50 rectangle starting 8 pixels
-// right of its box, so the border between two columns falls inside the 15
-// pixels where their hexes overlap.
-enum { HoverColumnShift = 8 };
 
 // Each piece of the hover report is one line; four of them always fit the
 // hover text together.
@@ -148,10 +144,56 @@ bool pointerOver(const DIALOG &d)
     return x >= d.x && x < d.x + d.w && y >= d.y && y < d.y + d.h;
 }
 
+// ---- the hover outline ---------------------------------------------------------
+
+// At the smaller levels the hex under the pointer is outlined on the screen,
+// over the map window's picture (never in MapBuffer): the hexes are small
+// there, and the outline shows which one a click changes.
+struct ShownOutline {
+    bool shown;
+    HexPosition hex;
+};
+ShownOutline hoverOutline;
+
+void eraseHoverOutline()
+{
+    if (!hoverOutline.shown)
+        return;
+    hoverOutline.shown = false;
+    if (!canDraw() || !MapBuffer)
+        return;
+    const DIALOG &d = MainDialog[ObjMapWindow];
+    const ZoomGeometry &g = CurrentZoom();
+    PixelPosition box = HexBoxInMap(ZoomLevel, hoverOutline.hex), corner = ViewCornerInMap(ZoomLevel, ViewOrigin);
+    int x = box.x - corner.x, y = box.y - corner.y;
+    scare_mouse();
+    blit(MapBuffer, gui_get_screen(), x, y, d.x + x, d.y + y, g.boxWidth, g.boxHeight);
+    unscare_mouse();
+}
+
+// The hex under the pointer at (x, y) gets the outline, or none does.
+void outlineHoverHex(int x, int y)
+{
+    HexPosition hex;
+    bool wanted = ZoomLevel != ZoomFull && HexAtScreen(x, y, hex) && isOnMap(hex.column, hex.row);
+    if (wanted == hoverOutline.shown &&
+        (!wanted || (hex.column == hoverOutline.hex.column && hex.row == hoverOutline.hex.row)))
+        return;
+    eraseHoverOutline();
+    if (!wanted || !canDraw())
+        return;
+    const DIALOG &d = MainDialog[ObjMapWindow];
+    scare_mouse();
+    DrawHoverOutline(gui_get_screen(), d.x, d.y, hex);
+    unscare_mouse();
+    hoverOutline = ShownOutline{true, hex};
+}
+
 // The pointer has left the map window: the report goes, and the hex with
 // it, so that coming back onto the same hex reports it again.
 void forgetHover()
 {
+    eraseHoverOutline();
     HoverHex.column = -1;
     if (!HoverText[0])
         return;
@@ -179,7 +221,8 @@ static int lastLeftColumn(int lastLeft) { return (lastLeft + 1) & ~1; }
 void ScrollView(int columnSteps, int rowSteps)
 {
     ViewPosition before = ViewOrigin;
-    int lastLeft = mapColumns() - VisibleColumns, lastTop = mapRows() - VisibleRows;
+    const ZoomGeometry &g = CurrentZoom();
+    int lastLeft = mapColumns() - g.scrollColumns, lastTop = mapRows() - g.scrollRows;
     if (columnSteps > 0 && ViewOrigin.left < lastLeft)
         ViewOrigin.left = std::min(ViewOrigin.left + 2 * columnSteps, lastLeftColumn(lastLeft));
     if (columnSteps < 0 && ViewOrigin.left > 0)
@@ -192,35 +235,35 @@ void ScrollView(int columnSteps, int rowSteps)
         ShowNewView();
 }
 
-void KeepViewOnMap()
+ViewPosition ViewOnMap(ViewPosition view)
 {
-    int lastLeft = std::max(lastLeftColumn(mapColumns() - VisibleColumns), 0);
-    int lastTop = std::max(mapRows() - VisibleRows, 0);
-    ViewOrigin.left = clampTo(ViewOrigin.left & ~1, 0, lastLeft);
-    ViewOrigin.top = clampTo(ViewOrigin.top, 0, lastTop);
+    const ZoomGeometry &g = CurrentZoom();
+    int lastLeft = std::max(lastLeftColumn(mapColumns() - g.scrollColumns), 0);
+    int lastTop = std::max(mapRows() - g.scrollRows, 0);
+    return ViewPosition{clampTo(view.left & ~1, 0, lastLeft), clampTo(view.top, 0, lastTop)};
 }
+
+void KeepViewOnMap() { ViewOrigin = ViewOnMap(ViewOrigin); }
+
+int ScrollLimitLeft() { return ZoomLevel == ZoomFull ? maxLeft : mapColumns() - CurrentZoom().scrollColumns; }
+int ScrollLimitTop() { return ZoomLevel == ZoomFull ? maxTop : mapRows() - CurrentZoom().scrollRows; }
 
 bool HoverHexOnMap() { return isOnMap(HoverHex.column, HoverHex.row); }
 
 bool HexAtScreen(int x, int y, HexPosition &hex)
 {
-    // Over the map window except its top pixel row.
-    if (x < 0 || x >= MapBufferWidth || y <= MapWindowY || y >= MapWindowY + MapBufferHeight)
-        return false;
-    int mx = x;
-    int my = y - MapWindowY;
-    // Divisions truncate toward zero, so the band above the first whole hex
-    // of an odd column still counts as screen row 0.
-    int screenColumn = (mx - HoverColumnShift) / HexColumnStep;
-    if (screenColumn < 0)
-        screenColumn = 0;
-    int screenRow = (screenColumn & 1) ? (my - HexOddColumnDrop) / HexRowStep : my / HexRowStep;
-    hex.column = ViewOrigin.left + screenColumn;
-    hex.row = ViewOrigin.top + screenRow;
-    return true;
+    return HexUnderWindowPixel(ZoomLevel, ViewOrigin, x - MapWindowX, y - MapWindowY, hex);
 }
 
-int HexCentreX(int column) { return MapWindowX + (column - ViewOrigin.left) * HexColumnStep + ShapeWidth / 2; }
+PixelPosition HexCentreOnScreen(HexPosition hex)
+{
+    const ZoomGeometry &g = CurrentZoom();
+    PixelPosition box = HexBoxInMap(ZoomLevel, hex), corner = ViewCornerInMap(ZoomLevel, ViewOrigin);
+    return PixelPosition{MapWindowX + box.x - corner.x + g.boxWidth / 2,
+                         MapWindowY + box.y - corner.y + g.boxHeight / 2};
+}
+
+int HexCentreX(int column) { return HexCentreOnScreen(HexPosition{column, 0}).x; }
 
 void UpdateHover(int mouseX, int mouseY)
 {
@@ -254,6 +297,9 @@ int MapViewProc(int msg, DIALOG *d, int c)
         scare_mouse();
         int result = d_bitmap_proc(msg, d, c);
         unscare_mouse();
+        hoverOutline.shown = false;  // the picture drawn has none
+        if (pointerOver(*d))
+            outlineHoverHex(gui_mouse_x(), gui_mouse_y());
         return result;
     }
     case MSG_CLICK: {
@@ -262,6 +308,11 @@ int MapViewProc(int msg, DIALOG *d, int c)
         // the map since, and the view may have scrolled. Where there is no
         // hex of the map (the top pixel row, outside a small map) nothing
         // happens.
+        // A press on the map ends the outline of the hex gone to.
+        if (ForgetGoneToHex()) {
+            DrawMap();
+            RedrawMapWindow();
+        }
         HexPosition hex;
         if (HexAtScreen(gui_mouse_x(), gui_mouse_y(), hex) && isOnMap(hex.column, hex.row) && MapClickTool)
             MapClickTool(hex);
@@ -274,10 +325,12 @@ int MapViewProc(int msg, DIALOG *d, int c)
     case MSG_IDLE:
         // While a slider or a button follows a held mouse button, idle
         // messages keep coming but no leave message does.
-        if (pointerOver(*d))
+        if (pointerOver(*d)) {
             UpdateHover(gui_mouse_x(), gui_mouse_y());
-        else
+            outlineHoverHex(gui_mouse_x(), gui_mouse_y());
+        } else {
             forgetHover();
+        }
         break;
     default:
         break;
@@ -323,13 +376,14 @@ static int sliderProc(int msg, DIALOG *d, int c, void (*showView)(DIALOG *slider
 // The column slider's value is the left column, kept even.
 static void columnSliderShowsView(DIALOG *slider)
 {
-    slider->d1 = sliderMaximumFor(maxLeft);
+    slider->d1 = sliderMaximumFor(ScrollLimitLeft());
     slider->d2 = clampTo(ViewOrigin.left, 0, slider->d1);
 }
 
 static void leftFromSlider(const DIALOG *slider)
 {
-    int left = clampTo(slider->d2, 0, maxLeft > 0 ? maxLeft : 0);
+    int limit = ScrollLimitLeft();
+    int left = clampTo(slider->d2, 0, limit > 0 ? limit : 0);
     ViewOrigin.left = left & 1 ? left - 1 : left;
 }
 
@@ -337,13 +391,14 @@ static void leftFromSlider(const DIALOG *slider)
 // shows row 0.
 static void rowSliderShowsView(DIALOG *slider)
 {
-    slider->d1 = sliderMaximumFor(maxTop);
+    slider->d1 = sliderMaximumFor(ScrollLimitTop());
     slider->d2 = clampTo(slider->d1 - ViewOrigin.top, 0, slider->d1);
 }
 
 static void topFromSlider(const DIALOG *slider)
 {
-    ViewOrigin.top = clampTo(slider->d1 - slider->d2, 0, maxTop > 0 ? maxTop : 0);
+    int limit = ScrollLimitTop();
+    ViewOrigin.top = clampTo(slider->d1 - slider->d2, 0, limit > 0 ? limit : 0);
 }
 
 int ColumnSliderProc(int msg, DIALOG *d, int c) { return sliderProc(msg, d, c, columnSliderShowsView, leftFromSlider); }

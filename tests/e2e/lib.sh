@@ -24,6 +24,7 @@
 #                                    moves in between are drag steps
 #   drag_on_row ROW X...             a left drag along the hexes of a row
 #   press KEY..., type_text TEXT     keys (xdotool names) and typing, taken
+#   held MODIFIER COMMAND...         the command with a modifier key held
 #   replace_text X Y TEXT            an edit field emptied and typed into
 #   away                             the pointer to the bottom-right corner
 #   xdo COMMAND...                   any other xdotool command (wheel clicks,
@@ -504,6 +505,17 @@ press() {
 type_text() {
     xdotool type -- "$1"
     input_taken 2
+}
+
+# held MODIFIER COMMAND...: the command with the modifier key held down.
+held() {
+    local modifier=$1
+    shift
+    xdo keydown "$modifier"
+    wait_idle "the $modifier key"
+    "$@"
+    xdo keyup "$modifier"
+    wait_idle "the $modifier key let go"
 }
 
 # ---- the screen ------------------------------------------------------------

@@ -14,17 +14,6 @@ start_xvfb
 hex_x() { echo $(($1 * 45 + 30)); }
 hex_y() { echo $((54 + $2 * 50 + 25 + ($1 % 2) * 25)); }
 
-# held MODIFIER COMMAND...: the command with the modifier key held down.
-held() {
-    local modifier=$1
-    shift
-    xdo keydown "$modifier"
-    wait_idle "the $modifier key"
-    "$@"
-    xdo keyup "$modifier"
-    wait_idle "the $modifier key let go"
-}
-
 # drag_hexes C0 R0 C1 R1: the left button pressed on one hex, held while the
 # pointer goes to the other, let go there.
 drag_hexes() {

@@ -215,8 +215,8 @@ random_drag() {
     let_go
 }
 
-MAIN_KEYS=(a q z 0 1 2 3 5 9 minus period Left Right Up Down Tab BackSpace Delete Home End F1 F7 F8 ctrl+z ctrl+y
-    ctrl+shift+z ctrl+n ctrl+m ctrl+c ctrl+x ctrl+v ctrl+r)
+MAIN_KEYS=(a q z 0 1 2 3 5 9 minus equal plus v period Left Right Up Down Tab BackSpace Delete Home End F1 F7 F8
+    ctrl+z ctrl+y ctrl+shift+z ctrl+n ctrl+m ctrl+g ctrl+c ctrl+x ctrl+v ctrl+r)
 DIALOG_KEYS=("${MAIN_KEYS[@]}" Return space Escape 7 3 minus)
 
 random_key() {

@@ -17,9 +17,13 @@
 #   xwdpixels.py window SMALL LARGE X Y [CX CY]   pixels of the 640 x 480
 #       window at (X, Y) of LARGE that differ from SMALL's (a window in the
 #       middle of a larger screen), the corner from (CX, CY) on left out
+#   xwdpixels.py png FILE PICTURE X Y W H    pixels of the W x H box at (X, Y)
+#       that differ from the indexed PNG PICTURE's from its corner on (index
+#       149, the map's background, where the picture ends)
 # Boxes include both corners.
 import struct
 import sys
+import zlib
 
 # The editor's palette, components 0..63 as rrggbb, sixteen entries a line.
 PALETTE_ROWS = [
@@ -128,6 +132,48 @@ class Capture:
                 yield x, y
 
 
+def png_indexes(path):
+    """The rows of palette indexes of an 8-bit indexed PNG, as thessedit-render writes it."""
+    with open(path, 'rb') as f:
+        data = f.read()
+    position, chunks = 8, {}
+    while position < len(data):
+        length, kind = struct.unpack_from('>I4s', data, position)
+        chunks.setdefault(kind, []).append(data[position + 8:position + 8 + length])
+        position += 12 + length
+    width, height, depth, colour_type = struct.unpack_from('>IIBB', chunks[b'IHDR'][0], 0)
+    if depth != 8 or colour_type != 3:
+        raise SystemExit('%s: not an 8-bit indexed PNG' % path)
+    raw = zlib.decompress(b''.join(chunks[b'IDAT']))
+    rows, previous = [], bytearray(width)
+    for y in range(height):
+        start = y * (width + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + width])
+        for x in range(width):
+            a = line[x - 1] if x else 0
+            b, c = previous[x], (previous[x - 1] if x else 0)
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        previous = line
+    return width, height, rows
+
+
+def png_differences(capture, path, left, top, width, height):
+    png_width, png_height, rows = png_indexes(path)
+    return sum(1 for y in range(height) for x in range(width)
+               if capture.rgb(left + x, top + y) !=
+               PALETTE[rows[y][x] if x < png_width and y < png_height else 149])
+
+
 def enlarged_differences(small, large, factor, corner_x=640, corner_y=480, left=0, top=0):
     """Compares row by row: each small row with every pixel repeated factor
     times must equal each of factor rows of the large capture's window,
@@ -160,7 +206,7 @@ def main(argv):
     if len(argv) < 3:
         raise SystemExit('usage: xwdpixels.py COMMAND FILE ... (the commands are listed at the head of this file)')
     command, path = argv[1], argv[2]
-    numbers = [int(a) for a in argv[3:] if command not in ('differ', 'enlarged', 'window')]
+    numbers = [int(a) for a in argv[3:] if command not in ('differ', 'enlarged', 'window', 'png')]
     if command == 'index':
         print(Capture(path).index(*numbers[:2]))
     elif command == 'rgb':
@@ -196,6 +242,8 @@ def main(argv):
             print(index, counts[index])
     elif command == 'enlarged':
         print(enlarged_differences(Capture(path), Capture(argv[3]), *[int(a) for a in argv[4:7]]))
+    elif command == 'png':
+        print(png_differences(Capture(path), argv[3], *[int(a) for a in argv[4:8]]))
     elif command == 'window':
         left, top, corner_x, corner_y = ([int(a) for a in argv[4:8]] + [640, 480])[:4]
         print(enlarged_differences(Capture(path), Capture(argv[3]), 1, corner_x, corner_y, left, top))
