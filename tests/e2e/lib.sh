@@ -393,15 +393,35 @@ stop_input() {
     XDO_PID=
 }
 
+# The question after a command looks at the window under the pointer, which
+# may be gone by then (an editor that the command ended): the X error ends
+# xdotool, but it came as the answer, after the server had carried out the
+# command, so a new xdotool takes over and the command counts as done.
+xdo_lost_a_window() {
+    [[ $(tail -n 5 "$WORK/xdotool.err" 2>/dev/null) == *BadWindow*X_QueryTree* ]] || return 1
+    { wait "$XDO_PID"; } 2>/dev/null
+    cat "$WORK/xdotool.err" >>"$WORK/xdotool-ended.err"
+    : >"$WORK/xdotool.err"
+    start_input
+}
+
 # xdo COMMAND...: xdotool commands (as on its command line), carried out by
 # the X server when this returns: each line ends with a question to the
 # server, and xdotool answers once the reply has come.
 xdo() {
     [ -n "$XDO_PID" ] || fail "no X screen to send input to"
-    printf '%s getmouselocation\n' "$*" >&"$XDO_IN" 2>/dev/null || fail "xdotool ended: $(cat "$WORK/xdotool.err")"
+    if ! printf '%s getmouselocation\n' "$*" 2>/dev/null >&"$XDO_IN"; then
+        # Ended before this command: the new one carries it out.
+        xdo_lost_a_window || fail "xdotool ended: $(cat "$WORK/xdotool.err")"
+        xdo "$@"
+        return
+    fi
     local answer deadline=$((SECONDS + E2E_BOUND))
     until read -r -t 1 -u "$XDO_OUT" answer; do
-        kill -0 "$XDO_PID" 2>/dev/null || fail "xdotool ended: $(cat "$WORK/xdotool.err")"
+        if ! kill -0 "$XDO_PID" 2>/dev/null; then
+            xdo_lost_a_window || fail "xdotool ended: $(cat "$WORK/xdotool.err")"
+            return 0
+        fi
         [ $SECONDS -lt $deadline ] || fail "xdotool did not answer within $E2E_BOUND s"
     done
 }
