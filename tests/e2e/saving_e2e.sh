@@ -114,10 +114,7 @@ killed_save() {
         2>"$WORK/strace.err" &
     local tracer=$!
     poll "$E2E_BOUND" grep -q attached "$WORK/strace.err" || fail "$what: strace did not attach: $(cat "$WORK/strace.err")"
-    # Not through lib.sh's xdotool: the editor may die while that one still
-    # looks at its window after the key, and an X error would end it.
-    move 300 300
-    xdotool key ctrl+s 2>/dev/null || true
+    keys ctrl+s
     killed_editor_gone
     wait "$tracer" 2>/dev/null || true
     [ "$EDITOR_STATUS" -eq 137 ] || fail "$what: the editor was not killed (status $EDITOR_STATUS)"
