@@ -312,7 +312,7 @@ bool commitSave(PreparedSave &save)
 {
     if (save.inPlace)
         return rewriteInPlace(save.target.path, save.data, save.size);
-    if (!renameHeldFile(save.temporary, save.target.path, save.target.base)) {
+    if (!renameHeldFile(save.temporary, save.target.path)) {
         failWithErrno();
         removeHeldFile(save.temporary);
         return false;
@@ -347,7 +347,7 @@ bool writeFileReplacing(const char *path, const uint8_t *data, size_t size)
     HeldFile temporary;
     if (!makeHeldFile(temporary, folder, base, TemporarySuffix))
         return false;
-    if (!writeHeldFile(temporary, data, size, false) || !renameHeldFile(temporary, path, base)) {
+    if (!writeHeldFile(temporary, data, size, false) || !renameHeldFile(temporary, path)) {
         removeHeldFile(temporary);
         return false;
     }
@@ -413,7 +413,7 @@ bool writeHeldFile(HeldFile &file, const uint8_t *data, size_t size, bool mayFai
     return written && fsync(fd) == 0;
 }
 
-bool renameHeldFile(HeldFile &file, const char *targetPath, const char *)
+bool renameHeldFile(HeldFile &file, const char *targetPath)
 {
     if (rename(file.path, targetPath) != 0)
         return false;

@@ -196,7 +196,7 @@ bool commitSave(PreparedSave &save)
 {
     if (save.inPlace)
         return rewriteInPlace(save.target.path, save.data, save.size);
-    if (!renameHeldFile(save.temporary, save.target.path, save.target.base)) {
+    if (!renameHeldFile(save.temporary, save.target.path)) {
         failWithLastError();
         removeHeldFile(save.temporary);
         return false;
@@ -229,7 +229,7 @@ bool writeFileReplacing(const char *path, const uint8_t *data, size_t size)
     HeldFile temporary;
     if (!makeHeldFile(temporary, target.folder, target.base, TemporarySuffix))
         return false;
-    if (!writeHeldFile(temporary, data, size, false) || !renameHeldFile(temporary, target.path, target.base)) {
+    if (!writeHeldFile(temporary, data, size, false) || !renameHeldFile(temporary, target.path)) {
         removeHeldFile(temporary);
         return false;
     }
@@ -276,19 +276,25 @@ bool writeHeldFile(HeldFile &file, const uint8_t *data, size_t size, bool mayFai
     return written && FlushFileBuffers(handle);
 }
 
-// A plain name renames the file within its folder, where the target lies.
-bool renameHeldFile(HeldFile &file, const char *, const char *targetBase)
+// The target is named by its whole path: a name alone is taken relative to
+// the current folder by some implementations of the rename, not to the
+// held file's folder, and a file of the state folder would land in the
+// game folder.
+bool renameHeldFile(HeldFile &file, const char *targetPath)
 {
     union {
         FILE_RENAME_INFO info;
         uint8_t room[sizeof(FILE_RENAME_INFO) + MAX_PATH * sizeof(WCHAR)];
     } rename;
     memset(&rename, 0, sizeof rename);
-    int characters = MultiByteToWideChar(CP_ACP, 0, targetBase, -1, rename.info.FileName, MAX_PATH);
-    if (characters <= 1) {
+    WCHAR given[MAX_PATH];
+    int characters = MultiByteToWideChar(CP_ACP, 0, targetPath, -1, given, MAX_PATH);
+    DWORD length = characters > 1 ? GetFullPathNameW(given, MAX_PATH, rename.info.FileName, nullptr) : 0;
+    if (length == 0 || length >= MAX_PATH) {
         SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return false;
     }
+    characters = int(length) + 1;
     rename.info.ReplaceIfExists = TRUE;
     rename.info.RootDirectory = nullptr;
     rename.info.FileNameLength = DWORD((characters - 1) * sizeof(WCHAR));

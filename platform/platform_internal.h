@@ -88,9 +88,9 @@ bool readOldBytes(const char *path, std::vector<uint8_t> &old);
 bool makeHeldFile(HeldFile &file, const char *folder, const char *base, const char *suffix);
 // Writes the whole file and makes it reach the disk.
 bool writeHeldFile(HeldFile &file, const uint8_t *data, size_t size, bool mayFailOnRequest);
-// The held file replaces the file at targetPath (named targetBase, in the
-// same folder); it is closed afterwards.
-bool renameHeldFile(HeldFile &file, const char *targetPath, const char *targetBase);
+// The held file replaces the file at targetPath, in the same folder; it is
+// closed afterwards.
+bool renameHeldFile(HeldFile &file, const char *targetPath);
 // Removes the held file and closes it.
 void removeHeldFile(HeldFile &file);
 void closeHeldFile(HeldFile &file);

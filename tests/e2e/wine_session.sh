@@ -49,6 +49,15 @@ use_wine "$windows_editor"
 start_xvfb 1024x768
 demo_session "$WORK/windows" windows
 
+# What the editor keeps for itself (the recovery copy while there are unsaved
+# edits, the recent units) lives in the user's state folder, never among the
+# game's files.
+strays=$(cd "$WORK/windows" && ls -A | grep -v -i -e '\.shp$' -e '\.eqp$' -e '\.str$' -e '\.scn$' -e '\.set$' -e '\.stm$')
+[ -z "$strays" ] || fail "the editor under wine left in the game folder: $strays"
+[ -f "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/thessedit/recent-units" ] ||
+    fail "the recent units are not kept in %LOCALAPPDATA%\\thessedit"
+note "under wine the editor keeps its own files in %LOCALAPPDATA%, not in the game folder"
+
 # The pointer rests in the window's bottom-right corner, over its last 6 x 6
 # pixels on both.
 window_differs() {
