@@ -393,12 +393,14 @@ stop_input() {
     XDO_PID=
 }
 
-# The question after a command looks at the window under the pointer, which
-# may be gone by then (an editor that the command ended): the X error ends
-# xdotool, but it came as the answer, after the server had carried out the
-# command, so a new xdotool takes over and the command counts as done.
+# The question after a command looks at the window under the pointer (its
+# children, its properties), which may be gone by then (an editor that the
+# command ended): the X error ends xdotool, but it came as the answer, after
+# the server had carried out the command, so a new xdotool takes over and
+# the command counts as done (the one command that names a window,
+# windowkill, leaves it gone too).
 xdo_lost_a_window() {
-    [[ $(tail -n 5 "$WORK/xdotool.err" 2>/dev/null) == *BadWindow*X_QueryTree* ]] || return 1
+    [[ $(tail -n 5 "$WORK/xdotool.err" 2>/dev/null) == *BadWindow* ]] || return 1
     { wait "$XDO_PID"; } 2>/dev/null
     cat "$WORK/xdotool.err" >>"$WORK/xdotool-ended.err"
     : >"$WORK/xdotool.err"
