@@ -276,8 +276,8 @@ bool processRuns(const char *mark);
 struct FileName {
     char text[256];
 };
-// The names in folder that begin with prefix and end with suffix, at most
-// capacity of them; returns how many.
+// The regular files in folder whose names begin with prefix and end with
+// suffix, at most capacity of them; returns how many.
 int listFolder(const char *folder, const char *prefix, const char *suffix, FileName *names, int capacity);
 // Reads the file into bytes (capacity of room); returns its length, one
 // more than capacity for a longer file, -1 when it cannot be read.

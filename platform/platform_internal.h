@@ -117,10 +117,15 @@ void noteStateFolderFailure(const char *folder, const char *reason);
 // and writes its name into out; false when the name does not fit or the
 // folder cannot be made.
 bool makeStateFolder(char *out, size_t size, const char *parent, const char *name);
-// listFolder's test of one name: added to names when it begins with prefix,
-// ends with suffix and fits. False when names is full.
-bool addListedName(const char *name, const char *prefix, const char *suffix, FileName *names, int &count,
-                   int capacity);
+// listFolder's and listGameFiles' test of one name: added to names when it
+// begins with prefix, ends with suffix (letter case folded when asked) and
+// fits. False when names is full.
+bool addListedName(const char *name, const char *prefix, const char *suffix, bool foldCase, FileName *names,
+                   int &count, int capacity);
+// Each system's listing of the regular files of a folder, through
+// addListedName: what listFolder and listGameFiles both are.
+int listRegularFiles(const char *folder, const char *prefix, const char *suffix, bool foldCase, FileName *names,
+                     int capacity);
 
 // Each system's side.
 // Makes every missing folder of path; errno says why it could not.

@@ -1,7 +1,7 @@
 // What the state folder is on both systems, over each system's making of
 // folders and naming of the current one: the folder of a game folder (its
 // last part and a checksum of its whole name), and which names listFolder
-// gives.
+// and listGameFiles give.
 #include "platform/platform_internal.h"
 
 #include <cerrno>
@@ -81,15 +81,40 @@ bool gameFolderState(char *out, size_t size, char *gameFolder, size_t gameFolder
     return true;
 }
 
-bool addListedName(const char *name, const char *prefix, const char *suffix, FileName *names, int &count,
-                   int capacity)
+static bool sameText(const char *a, const char *b, size_t length, bool foldCase)
+{
+    for (size_t i = 0; i < length; i++) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (foldCase && x >= 'A' && x <= 'Z')
+            x = static_cast<unsigned char>(x - 'A' + 'a');
+        if (foldCase && y >= 'A' && y <= 'Z')
+            y = static_cast<unsigned char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+bool addListedName(const char *name, const char *prefix, const char *suffix, bool foldCase, FileName *names,
+                   int &count, int capacity)
 {
     size_t length = strlen(name), prefixLength = strlen(prefix), suffixLength = strlen(suffix);
     if (length < prefixLength + suffixLength || length >= sizeof names[0].text ||
-        strncmp(name, prefix, prefixLength) != 0 || strcmp(name + length - suffixLength, suffix) != 0)
+        !sameText(name, prefix, prefixLength, foldCase) ||
+        !sameText(name + length - suffixLength, suffix, suffixLength, foldCase))
         return true;
     if (count == capacity)
         return false;
     snprintf(names[count++].text, sizeof names[0].text, "%s", name);
     return true;
+}
+
+int listFolder(const char *folder, const char *prefix, const char *suffix, FileName *names, int capacity)
+{
+    return listRegularFiles(folder, prefix, suffix, false, names, capacity);
+}
+
+int listGameFiles(const char *prefix, const char *suffix, FileName *names, int capacity)
+{
+    return listRegularFiles(".", prefix, suffix, true, names, capacity);
 }

@@ -141,15 +141,23 @@ bool processRuns(const char *mark)
     return false;
 }
 
-int listFolder(const char *folder, const char *prefix, const char *suffix, FileName *names, int capacity)
+int listRegularFiles(const char *folder, const char *prefix, const char *suffix, bool foldCase, FileName *names,
+                     int capacity)
 {
     DIR *dir = opendir(folder);
     if (!dir)
         return 0;
     int count = 0;
     while (struct dirent *entry = readdir(dir)) {
-        if (!addListedName(entry->d_name, prefix, suffix, names, count, capacity))
+        int before = count;
+        if (!addListedName(entry->d_name, prefix, suffix, foldCase, names, count, capacity))
             break;
+        // Only a name that matched is looked at on the disk.
+        char path[PATH_MAX];
+        struct stat info;
+        if (count > before && (snprintf(path, sizeof path, "%s/%s", folder, entry->d_name) >= int(sizeof path) ||
+                               stat(path, &info) != 0 || !S_ISREG(info.st_mode)))
+            count = before;
     }
     closedir(dir);
     return count;

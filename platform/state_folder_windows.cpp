@@ -156,7 +156,8 @@ bool processRuns(const char *mark)
     return false;
 }
 
-int listFolder(const char *folder, const char *prefix, const char *suffix, FileName *names, int capacity)
+int listRegularFiles(const char *folder, const char *prefix, const char *suffix, bool foldCase, FileName *names,
+                     int capacity)
 {
     char pattern[MAX_PATH];
     if (snprintf(pattern, sizeof pattern, "%s\\%s*%s", folder, prefix, suffix) >= int(sizeof pattern))
@@ -169,7 +170,9 @@ int listFolder(const char *folder, const char *prefix, const char *suffix, FileN
     // names that begin and end as asked count.
     int count = 0;
     do {
-        if (!addListedName(entry.cFileName, prefix, suffix, names, count, capacity))
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            continue;
+        if (!addListedName(entry.cFileName, prefix, suffix, foldCase, names, count, capacity))
             break;
     } while (FindNextFileA(search, &entry));
     FindClose(search);
