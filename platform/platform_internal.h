@@ -122,6 +122,9 @@ bool makeStateFolder(char *out, size_t size, const char *parent, const char *nam
 // fits. False when names is full.
 bool addListedName(const char *name, const char *prefix, const char *suffix, bool foldCase, FileName *names,
                    int &count, int capacity);
+// FNV-1a of the bytes: one changed byte changes the sum. It names a game
+// folder's state folder and checks a save's journal, so it never changes.
+uint64_t checksumOf(const uint8_t *bytes, size_t size);
 // Each system's listing of the regular files of a folder, through
 // addListedName: what listFolder and listGameFiles both are.
 int listRegularFiles(const char *folder, const char *prefix, const char *suffix, bool foldCase, FileName *names,

@@ -27,15 +27,6 @@ namespace {
 
 const char JournalMagic[] = "thessedit save journal 1\n";
 
-// FNV-1a: one changed byte changes the sum.
-uint64_t checksumOf(const uint8_t *bytes, size_t size)
-{
-    uint64_t hash = 0xcbf29ce484222325ull;
-    for (size_t i = 0; i < size; i++)
-        hash = (hash ^ bytes[i]) * 0x100000001b3ull;
-    return hash;
-}
-
 void append(std::vector<uint8_t> &out, const char *text, size_t length)
 {
     out.insert(out.end(), text, text + length);

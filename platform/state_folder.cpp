@@ -22,11 +22,11 @@ void noteStateFolderFailure(const char *folder, const char *reason)
 const char *stateFolderFailure() { return failure; }
 const char *stateFolderFailureReason() { return failureReason; }
 
-static uint64_t checksumOf(const char *text)
+uint64_t checksumOf(const uint8_t *bytes, size_t size)
 {
     uint64_t hash = 0xcbf29ce484222325ull;
-    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p; p++)
-        hash = (hash ^ *p) * 0x100000001b3ull;
+    for (size_t i = 0; i < size; i++)
+        hash = (hash ^ bytes[i]) * 0x100000001b3ull;
     return hash;
 }
 
@@ -74,7 +74,7 @@ bool gameFolderState(char *out, size_t size, char *gameFolder, size_t gameFolder
         return false;
     foldedFolderName(here, folded, sizeof folded);
     plainFolderName(lastPartOf(here), lastPart, sizeof lastPart);
-    snprintf(name, sizeof name, "%s-%016llx", lastPart, static_cast<unsigned long long>(checksumOf(folded)));
+    snprintf(name, sizeof name, "%s-%016llx", lastPart, static_cast<unsigned long long>(checksumOf(reinterpret_cast<const uint8_t *>(folded), strlen(folded))));
     if (!makeStateFolder(out, size, state, name))
         return false;
     snprintf(gameFolder, gameFolderSize, "%s", here);
